@@ -1,0 +1,44 @@
+// Internal: a decimal number as scanned from text, and its conversion to float.
+#ifndef NUMBER_TEXT_DECIMAL_H
+#define NUMBER_TEXT_DECIMAL_H
+
+#include <cstdint>
+#include <iterator>
+
+namespace number_text::detail {
+
+// The midpoints between neighbouring floats, the only values at which a rounding decision can
+// hinge, have at most 112 significant digits; the rest of a longer text only tells whether the
+// value lies above the midpoint, and `inexact` keeps that much of it.
+inline constexpr int max_digits = 120;
+static_assert(max_digits >= 112 + 2, "a midpoint and its neighbours must fit in the kept digits");
+
+// An explicit exponent stops growing once it reaches this: far beyond any exponent that can
+// matter, and far enough below the int64 limit that adding a count of digits (one per character
+// of input) to the final value cannot overflow.
+inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
+static_assert(exponent_cap * 10 + 9 < INT64_MAX / 4, "room for the digit counts");
+
+// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^exponent,
+// where digit[0] is not 0 and ε lies in (0, 1) when `inexact`, else is 0. No digits: zero.
+struct decimal {
+    bool negative = false;
+    bool inexact = false;
+    int count = 0;
+    std::int64_t exponent = 0;
+    unsigned char digit[max_digits];
+};
+
+using input = std::istreambuf_iterator<char>;
+
+// Takes from `in` the longest prefix of the number grammar and stores what it says in `d`.
+// Returns whether that prefix is a complete number; `in` is left on the first character not taken.
+bool scan(input& in, input end, decimal& d);
+
+// The float nearest to `d`, ties to even: ±infinity when its magnitude rounds beyond the largest
+// finite float, a subnormal or a signed zero when it is that small.
+float to_float(const decimal& d);
+
+}  // namespace number_text::detail
+
+#endif

@@ -1,0 +1,201 @@
+// The locale facets: the float reader and the double writer.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ios>
+#include <iterator>
+#include <limits>
+
+#include "decimal.h"
+#include "digits.h"
+#include "number_text.h"
+
+namespace number_text {
+namespace {
+
+using std::ios_base;
+
+class reader final : public std::num_get<char> {
+protected:
+    using std::num_get<char>::do_get;
+
+    iter_type do_get(iter_type in, iter_type end, ios_base&, ios_base::iostate& err,
+                     float& v) const override
+    {
+        detail::decimal d;
+        const bool whole = detail::scan(in, end, d);
+        float f = whole ? detail::to_float(d) : 0.0f;
+        err = whole ? ios_base::goodbit : ios_base::failbit;
+        if (std::isinf(f)) {
+            f = std::copysign(std::numeric_limits<float>::max(), f);
+            err = ios_base::failbit;
+        }
+        if (in == end)
+            err |= ios_base::eofbit;
+        v = f;
+        return in;
+    }
+};
+
+// The least number of exponent digits, read anew for every number, as the runtime whose
+// output this follows does.
+int exponent_digits()
+{
+    const char* v = std::getenv("PRINTF_EXPONENT_DIGITS");
+    return v != nullptr && v[0] >= '0' && v[0] <= '2' ? 2 : 3;
+}
+
+class sink {
+public:
+    explicit sink(std::ostreambuf_iterator<char> out) : out_(out) {}
+
+    void put(char c)
+    {
+        *out_ = c;
+        ++out_;
+    }
+
+    void repeat(char c, std::int64_t n)
+    {
+        for (; n > 0; --n)
+            put(c);
+    }
+
+    std::ostreambuf_iterator<char> out() const { return out_; }
+
+private:
+    std::ostreambuf_iterator<char> out_;
+};
+
+// printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
+struct finite_text {
+    const detail::digits& d;
+    bool scientific;
+    std::int64_t fraction;  // digits after the point
+    bool point;
+    char e;                 // 'e' or 'E'
+    int exponent_digits;    // at least this many
+
+    std::int64_t size() const
+    {
+        if (!scientific)
+            return std::max(d.exponent, 0) + 1 + point + fraction;
+        const int x = std::abs(d.exponent);
+        return 1 + point + fraction + 2 + std::max(exponent_digits, x >= 100 ? 3 : x >= 10 ? 2 : 1);
+    }
+
+    void write(sink& out) const
+    {
+        const std::int64_t first = scientific ? 0 : d.exponent;  // the digit before the point
+        if (first < 0)
+            out.put('0');
+        for (std::int64_t i = 0; i <= first; ++i)
+            out.put(d.at(i));
+        if (point)
+            out.put('.');
+        const std::int64_t shown = std::clamp<std::int64_t>(d.count - 1 - first, 0, fraction);
+        for (std::int64_t i = 1; i <= shown; ++i)
+            out.put(d.at(first + i));
+        out.repeat('0', fraction - shown);
+        if (scientific)
+            write_exponent(out);
+    }
+
+    void write_exponent(sink& out) const
+    {
+        out.put(e);
+        out.put(d.exponent < 0 ? '-' : '+');
+        char text[3];
+        int n = 0;
+        for (int x = std::abs(d.exponent); x != 0 || n < exponent_digits; x /= 10)
+            text[n++] = static_cast<char>('0' + x % 10);
+        while (n > 0)
+            out.put(text[--n]);
+    }
+};
+
+class writer final : public std::num_put<char> {
+protected:
+    using std::num_put<char>::do_put;
+
+    iter_type do_put(iter_type out, ios_base& str, char fill, double v) const override
+    {
+        const ios_base::fmtflags flags = str.flags();
+        const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
+        if (floatfield == (ios_base::fixed | ios_base::scientific))
+            return std::num_put<char>::do_put(out, str, fill, v);
+
+        const bool upper = (flags & ios_base::uppercase) != 0;
+        const char sign = std::signbit(v) ? '-' : (flags & ios_base::showpos) != 0 ? '+' : '\0';
+        const std::int64_t width = str.width();
+        str.width(0);
+
+        if (!std::isfinite(v)) {
+            const char* text = std::isinf(v) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
+            return pad(out, str, fill, width, sign, 3, [&](sink& s) {
+                for (const char* p = text; *p != '\0'; ++p)
+                    s.put(*p);
+            });
+        }
+
+        detail::digits d;
+        detail::exact_digits(v, d);
+        // A negative precision means the default, as for printf; a huge one is cut to printf's int.
+        const std::streamsize asked = str.precision();
+        const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
+        const bool showpoint = (flags & ios_base::showpoint) != 0;
+        finite_text text{d, floatfield == ios_base::scientific, precision, false,
+                         upper ? 'E' : 'e', 0};
+        if (floatfield == ios_base::fixed) {
+            detail::round_digits(d, d.exponent + 1 + precision);
+        } else if (floatfield == ios_base::scientific) {
+            detail::round_digits(d, precision + 1);
+        } else {
+            const std::int64_t p = std::max<std::int64_t>(precision, 1);
+            detail::round_digits(d, p);
+            text.scientific = d.exponent < -4 || d.exponent >= p;
+            text.fraction = text.scientific ? p - 1 : p - 1 - d.exponent;
+            if (!showpoint) {
+                const std::int64_t significant = d.count - 1 - (text.scientific ? 0 : d.exponent);
+                text.fraction = std::clamp<std::int64_t>(significant, 0, text.fraction);
+            }
+        }
+        text.point = text.fraction > 0 || showpoint;
+        if (text.scientific)
+            text.exponent_digits = exponent_digits();
+        return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
+    }
+
+private:
+    // Writes sign and body with the fill the stream's width and adjustment ask for.
+    template <class Body>
+    static iter_type pad(iter_type out, const ios_base& str, char fill, std::int64_t width,
+                         char sign, std::int64_t body_size, Body body)
+    {
+        const ios_base::fmtflags adjust = str.flags() & ios_base::adjustfield;
+        const std::int64_t padding = width - (sign != '\0') - body_size;
+        sink s(out);
+        if (adjust != ios_base::left && adjust != ios_base::internal)
+            s.repeat(fill, padding);
+        if (sign != '\0')
+            s.put(sign);
+        if (adjust == ios_base::internal)
+            s.repeat(fill, padding);
+        body(s);
+        if (adjust == ios_base::left)
+            s.repeat(fill, padding);
+        return s.out();
+    }
+};
+
+}  // namespace
+
+std::locale locale()
+{
+    static const std::locale with_numbers(std::locale(std::locale::classic(), new reader),
+                                          new writer);
+    return with_numbers;
+}
+
+}  // namespace number_text
