@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <streambuf>
 
 namespace number_text::detail {
 

@@ -1,0 +1,153 @@
+// The program as a user meets it: whole runs, standard streams in, standard streams out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string program = SCAMBIO_PROGRAM;
+
+struct dialogue {
+    const char* input;
+    const char* exponent_digits;  // PRINTF_EXPONENT_DIGITS, or nullptr for unset
+    const char* output;
+};
+
+const dialogue dialogues[] = {
+    {"3\n5\n", nullptr, "a=b=Scambio avvenuto:\na=5\nb=3\n"},
+    {"2.5 -7\n", nullptr, "a=b=Scambio avvenuto:\na=-7\nb=2.5\n"},
+    {"1e6\n1e-5\n", nullptr, "a=b=Scambio avvenuto:\na=1e-005\nb=1e+006\n"},
+    {"2,5\n4\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=2\n"},
+    {"abc\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"1e\n2\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"1e39\n5\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=3.40282e+038\n"},
+    {"-1e39\n5\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=-3.40282e+038\n"},
+    {"7", nullptr, "a=b=Scambio avvenuto:\na=0\nb=7\n"},
+    {"", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"  \t\n\v\f\r  ", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"-0 0.1", nullptr, "a=b=Scambio avvenuto:\na=0.1\nb=-0\n"},
+    {"1e-4 1e5\n", nullptr, "a=b=Scambio avvenuto:\na=100000\nb=0.0001\n"},
+    {"1.5e6\n3.4028235e38\n", nullptr, "a=b=Scambio avvenuto:\na=3.40282e+038\nb=1.5e+006\n"},
+    {"1e-46 -1e-50\n", nullptr, "a=b=Scambio avvenuto:\na=-0\nb=0\n"},
+    {"1e5.5\n", nullptr, "a=b=Scambio avvenuto:\na=0.5\nb=100000\n"},
+    {"0x10 1\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"inf 1\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+    {"1e6\n1\n", "2", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
+    {"1e6\n1\n", "0", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
+    {"1e6\n1\n", "1x", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
+    {"1e6\n1\n", "5", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
+    {"1e6\n1\n", "", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
+    {"1e6\n1\n", "3", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
+    {"1e6\n1\n", " 2", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
+};
+
+// Checks a finished run: the expected output, nothing on standard error, exit status 0.
+void expect_clean(const child_result& r, const std::string& output)
+{
+    EXPECT_EQ(r.out, output);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(Dialogue, WritesExactlyThisForEachInput)
+{
+    for (const dialogue& d : dialogues) {
+        SCOPED_TRACE(::testing::Message() << "input \"" << d.input << "\", PRINTF_EXPONENT_DIGITS "
+                                          << (d.exponent_digits ? d.exponent_digits : "unset"));
+        child_options options;
+        if (d.exponent_digits != nullptr)
+            options.env.push_back(std::string("PRINTF_EXPONENT_DIGITS=") + d.exponent_digits);
+        expect_clean(run(program, d.input, options), d.output);
+    }
+}
+
+TEST(Dialogue, IgnoresArgumentsAndTheLocale)
+{
+    child_options options;
+    options.args = {"--help", "-1e6"};
+    options.env = {"LC_ALL=it_IT.UTF-8", "LANG=it_IT.UTF-8"};
+    expect_clean(run(program, "2.5 1e6\n", options), "a=b=Scambio avvenuto:\na=1e+006\nb=2.5\n");
+}
+
+TEST(Dialogue, ShowsEachPromptBeforeWaitingForItsNumber)
+{
+    child c(program, {});
+    ASSERT_TRUE(c.read_until("a=", 10s)) << "no prompt for a before any input";
+    ASSERT_TRUE(c.write("3\n"));
+    ASSERT_TRUE(c.read_until("a=b=", 10s)) << "no prompt for b after the first number";
+    ASSERT_TRUE(c.write("5\n"));
+    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=5\nb=3\n");
+}
+
+TEST(Dialogue, EndsOnceBothNumbersHaveArrivedWhileInputStaysOpen)
+{
+    child c(program, {});
+    ASSERT_TRUE(c.write("2.5 -7\n"));
+    EXPECT_TRUE(c.exits_within(10s)) << "still waiting for input it does not need";
+    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=-7\nb=2.5\n");
+}
+
+TEST(Dialogue, ExitsQuietlyWhateverStandardOutputIs)
+{
+    using out_mode = child_options::out_mode;
+    for (out_mode mode : {out_mode::closed, out_mode::broken_pipe, out_mode::full_device}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        child_options options;
+        options.out = mode;
+        expect_clean(run(program, "3\n5\n", options), "");
+    }
+}
+
+TEST(Dialogue, TakesUnreadableStandardInputAsItsEnd)
+{
+    using in_mode = child_options::in_mode;
+    for (in_mode mode : {in_mode::closed, in_mode::directory}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        child_options options;
+        options.in = mode;
+        expect_clean(run(program, "", options), "a=b=Scambio avvenuto:\na=0\nb=0\n");
+    }
+}
+
+// Long inputs: the right answer, in memory that does not grow with them. The last number has
+// no end, so the program is still reading it when its peak memory is taken.
+TEST(Dialogue, ReadsHugeInputsInConstantMemory)
+{
+    constexpr size_t huge = size_t{128} << 20;
+    constexpr long peak_limit_kib = 8 << 10;
+    struct long_input {
+        const char* what;
+        std::string before;
+        char repeated;  // `huge` times
+        std::string after;
+        const char* output;
+    };
+    const long_input inputs[] = {
+        {"white space", "", ' ', "3\n5", "a=b=Scambio avvenuto:\na=5\nb=3\n"},
+        {"a long number", "1", '0', "e-" + std::to_string(huge) + " 2",
+         "a=b=Scambio avvenuto:\na=2\nb=1\n"},
+        {"a long exponent", "2.5e-", '0', "1 0.5", "a=b=Scambio avvenuto:\na=0.5\nb=0.25\n"},
+        {"a long fraction", "0.", '0', "1e" + std::to_string(huge + 1) + " 7",
+         "a=b=Scambio avvenuto:\na=7\nb=1\n"},
+    };
+    for (const long_input& in : inputs) {
+        SCOPED_TRACE(in.what);
+        child c(program, {});
+        ASSERT_TRUE(c.write(in.before));
+        const std::string block(size_t{1} << 20, in.repeated);
+        for (size_t sent = 0; sent < huge; sent += block.size())
+            ASSERT_TRUE(c.write(block));
+        ASSERT_TRUE(c.write(in.after));
+        ASSERT_TRUE(c.read_until("a=b=", 60s));
+        const long peak = c.peak_memory_kib();
+        expect_clean(c.finish(60s), in.output);
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, peak_limit_kib);
+    }
+}
+
+}  // namespace

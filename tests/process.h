@@ -1,0 +1,66 @@
+// Runs the program as a child process, with its standard streams under the test's control.
+#ifndef SCAMBIO_TESTS_PROCESS_H
+#define SCAMBIO_TESTS_PROCESS_H
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+struct child_options {
+    enum class in_mode { pipe, closed, directory };
+    enum class out_mode { pipe, closed, broken_pipe, full_device };
+
+    std::vector<std::string> args;  // after the program's own name
+    std::vector<std::string> env;   // NAME=VALUE added to a clean environment
+    in_mode in = in_mode::pipe;
+    out_mode out = out_mode::pipe;
+};
+
+struct child_result {
+    std::string out;
+    std::string err;
+    int exit_status = -1;  // -1 unless the child exited normally
+};
+
+// A running child. Its environment is the test's own, less the variables that could change
+// its behaviour, plus the options' env.
+class child {
+public:
+    child(const std::string& program, const child_options& options);
+    child(const child&) = delete;
+    child& operator=(const child&) = delete;
+    ~child();
+
+    // Writes to its standard input; false once it has stopped reading.
+    bool write(std::string_view data);
+    void close_input();
+
+    // Reads its standard output until it ends with `text`; false if it does not within `limit`.
+    bool read_until(std::string_view text, std::chrono::milliseconds limit);
+
+    // Closes standard input, reads everything to the end and waits, within `limit`.
+    child_result finish(std::chrono::milliseconds limit);
+
+    // Whether it has exited by itself within `limit`, without its standard input being closed.
+    bool exits_within(std::chrono::milliseconds limit);
+
+    // The most memory it has held so far (VmHWM), in KiB, while it is still running; -1 if unknown.
+    long peak_memory_kib() const;
+
+private:
+    bool pump(std::chrono::steady_clock::time_point deadline, bool until_eof);
+
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1, err_ = -1;
+    child_result result_;
+    bool reaped_ = false;
+};
+
+// Runs the program with `input` on its standard input and waits for it.
+child_result run(const std::string& program, std::string_view input,
+                 const child_options& options = {});
+
+#endif

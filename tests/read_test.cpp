@@ -1,0 +1,212 @@
+// Reading floats: what is taken, what it is worth, and the stream state it leaves.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "number_text.h"
+
+namespace {
+
+using iostate = std::ios_base::iostate;
+constexpr iostate good = std::ios_base::goodbit;
+constexpr iostate fail = std::ios_base::failbit;
+constexpr iostate eof = std::ios_base::eofbit;
+
+constexpr std::uint32_t max_bits = 0x7F7FFFFF;  // the largest finite float
+constexpr std::uint32_t negative = 0x80000000;
+
+std::uint32_t bits_of(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+struct read_result {
+    std::uint32_t bits;
+    iostate state;
+    std::string rest;  // what is left unread
+};
+
+read_result read(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(number_text::locale());
+    float v = 42.0f;
+    in >> v;
+    read_result r{bits_of(v), in.rdstate(), {}};
+    in.clear();
+    r.rest.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+struct read_case {
+    std::string text;
+    std::uint32_t bits;
+    iostate state;
+    std::string rest;
+};
+
+void expect_reads(const std::vector<read_case>& cases)
+{
+    for (const read_case& c : cases) {
+        SCOPED_TRACE("input \"" + (c.text.size() < 200 ? c.text : c.text.substr(0, 200) + "...") + "\"");
+        read_result r = read(c.text);
+        EXPECT_EQ(r.bits, c.bits) << std::hex << std::showbase << r.bits << " for " << c.bits;
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.rest, c.rest);
+    }
+}
+
+TEST(Read, TakesExactlyTheNumberForm)
+{
+    expect_reads({
+        {"3", 0x40400000, eof, ""},
+        {"  \t\n3 5", 0x40400000, good, " 5"},
+        {"+2.5x", 0x40200000, good, "x"},
+        {"-0", negative, eof, ""},
+        {".5", 0x3F000000, eof, ""},
+        {"5.", 0x40A00000, eof, ""},
+        {"-.5E-1;", 0xBD4CCCCD, good, ";"},
+        {"1E2", 0x42C80000, eof, ""},
+        {"1e+2", 0x42C80000, eof, ""},
+        {"007.50", 0x40F00000, eof, ""},
+        {"1.2.3", 0x3F99999A, good, ".3"},
+        {"1e5.5", 0x47C35000, good, ".5"},
+        {"1e5e5", 0x47C35000, good, "e5"},
+        {"2,5", 0x40000000, good, ",5"},
+        {"1 000", 0x3F800000, good, " 000"},
+        {"0x10", 0, good, "x10"},
+        {"1ex", 0, fail, "x"},
+        {"1e+x", 0, fail, "x"},
+        {"1e+-5", 0, fail, "-5"},
+    });
+}
+
+TEST(Read, FailsWithZeroOnAnIncompleteNumber)
+{
+    expect_reads({
+        // The sentry fails before anything is read: the 42 stored before stays.
+        {"", 0x42280000, fail | eof, ""},
+        {"   ", 0x42280000, fail | eof, ""},
+        {"abc", 0, fail, "abc"},
+        {"+", 0, fail | eof, ""},
+        {"-x", 0, fail, "x"},
+        {".", 0, fail | eof, ""},
+        {"-.e5", 0, fail, "e5"},
+        {"e5", 0, fail, "e5"},
+        {"1e", 0, fail | eof, ""},
+        {"1e+", 0, fail | eof, ""},
+        {"1E-", 0, fail | eof, ""},
+        {"inf", 0, fail, "inf"},
+        {"nan", 0, fail, "nan"},
+        {"-infinity", 0, fail, "infinity"},
+    });
+}
+
+TEST(Read, StoresTheLargestFloatWithFailureBeyondIt)
+{
+    // 2^128 - 2^103 is the midpoint between the largest float and 2^128; as a tie it rounds to
+    // the even 2^128, which overflows.
+    const std::string midpoint = "340282356779733661637539395458142568448";
+    expect_reads({
+        {"3.4028234663852886e38", max_bits, eof, ""},
+        {"3.4028235677973366e38", max_bits, eof, ""},
+        {"340282356779733661637539395458142568447.999", max_bits, eof, ""},
+        {midpoint, max_bits, fail | eof, ""},
+        {"-" + midpoint, negative | max_bits, fail | eof, ""},
+        {midpoint + ".0000000000000000000000000001", max_bits, fail | eof, ""},
+        {"3.4028235677973367e38", max_bits, fail | eof, ""},
+        {"1e39 ", max_bits, fail, " "},
+        {"-1e39", negative | max_bits, fail | eof, ""},
+        {"1e99999999999999999999999999", max_bits, fail | eof, ""},
+        {"1" + std::string(1000, '0'), max_bits, fail | eof, ""},
+    });
+}
+
+TEST(Read, RoundsTinyValuesWithoutFailure)
+{
+    // 2^-150, half the least subnormal, exactly: a tie, which rounds to the even zero.
+    const std::string half_least =
+        "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+        "094181060791015625e-46";
+    expect_reads({
+        {"1.17549435e-38", 0x00800000, eof, ""},
+        {"1.1754942e-38", 0x007FFFFF, eof, ""},
+        {"1.4e-45", 0x00000001, eof, ""},
+        {"-1.401298464324817e-45", negative | 1, eof, ""},
+        {half_least, 0, eof, ""},
+        {"-" + half_least, negative, eof, ""},
+        {"7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+         "094181060791015625" + std::string(300, '0') + "1e-46",
+         0x00000001, eof, ""},
+        {"7.0064923216240853e-46", 0, eof, ""},
+        {"7.0064923216240854e-46", 0x00000001, eof, ""},
+        // 3 × 2^-150, exactly: a tie between 1 and 2 × least, to the even 2.
+        {"2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229"
+         "957282543182373046875e-45",
+         0x00000002, eof, ""},
+        {"1e-46", 0, eof, ""},
+        {"-1e-50", negative, eof, ""},
+        {"1e-99999999999999999999999999", 0, eof, ""},
+        {"0e99999999999999999999999999", 0, eof, ""},
+    });
+}
+
+TEST(Read, KeepsLongNumbersExact)
+{
+    const std::string zeros(5000, '0');
+    expect_reads({
+        {"1" + zeros + "e-5000", 0x3F800000, eof, ""},
+        {"0." + zeros + "1e5001", 0x3F800000, eof, ""},
+        {"0." + zeros + "15e5001 ", 0x3FC00000, good, " "},
+        {zeros + "2.5", 0x40200000, eof, ""},
+        {"1e" + zeros + "1", 0x41200000, eof, ""},
+        {"1e-" + zeros + "1", 0x3DCCCCCD, eof, ""},
+        // 1 + 2^-24, midway between 1 and its successor: a tie down to 1 until any later digit
+        // says the value is above it.
+        {"1.000000059604644775390625", 0x3F800000, eof, ""},
+        {"1.000000059604644775390625" + zeros + "1", 0x3F800001, eof, ""},
+        {"1.000000059604644775390624" + std::string(5000, '9'), 0x3F800000, eof, ""},
+    });
+}
+
+// The public data: decimal strings with their correctly rounded floats, computed elsewhere.
+TEST(Read, AgreesWithPublicDataBitForBit)
+{
+    const std::string dir = SCAMBIO_TESTDATA_DIR;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr)
+        GTEST_SKIP() << "no public data at " << dir;
+    std::vector<std::string> files;
+    while (dirent* e = readdir(d))
+        if (std::strstr(e->d_name, ".txt") != nullptr)
+            files.push_back(dir + "/" + e->d_name);
+    closedir(d);
+
+    int lines = 0, wrong = 0;
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line); ++lines) {
+            const std::uint32_t f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
+            const std::string text = line.substr(31);
+            const bool overflows = (f32 & ~negative) == 0x7F800000;
+            read_result r = read(text);
+            const std::uint32_t bits = overflows ? (f32 & negative) | max_bits : f32;
+            const iostate expected = overflows ? fail | eof : eof;
+            if ((r.bits != bits || r.state != expected) && ++wrong <= 10)
+                ADD_FAILURE() << file << ": \"" << text << "\" gives " << std::hex << r.bits
+                              << ", state " << r.state;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(lines, 21232);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// Writing numbers: printf's rules, rounded from the exact value, with wide exponents.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "number_text.h"
+
+namespace {
+
+using setup = std::function<void(std::ostream&)>;
+
+std::string print(double v, const setup& s = {})
+{
+    std::ostringstream out;
+    out.imbue(number_text::locale());
+    if (s)
+        s(out);
+    out << v;
+    return out.str();
+}
+
+// PRINTF_EXPONENT_DIGITS as a test needs it, put back as it was afterwards.
+class exponent_digits_env {
+public:
+    explicit exponent_digits_env(const char* value)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old, had_ = true;
+        set(value);
+    }
+    ~exponent_digits_env() { set(had_ ? saved_.c_str() : nullptr); }
+
+private:
+    static void set(const char* value)
+    {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+    static constexpr const char* name = "PRINTF_EXPONENT_DIGITS";
+    std::string saved_;
+    bool had_ = false;
+};
+
+struct print_case {
+    double value;
+    const char* text;
+};
+
+void expect_prints(const std::vector<print_case>& cases)
+{
+    for (const print_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.value);
+        EXPECT_EQ(print(c.value), c.text);
+    }
+}
+
+class Write : public ::testing::Test {
+    exponent_digits_env unset_{nullptr};
+};
+
+TEST_F(Write, UsesSixSignificantDigitsAndThreeExponentDigits)
+{
+    expect_prints({
+        {2.5, "2.5"},
+        {3, "3"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {-7, "-7"},
+        {0.1f, "0.1"},
+        {1e5, "100000"},
+        {1e6, "1e+006"},
+        {1.5e6, "1.5e+006"},
+        {1e-4f, "0.0001"},
+        {1e-5f, "1e-005"},
+        {FLT_MAX, "3.40282e+038"},
+        {-FLT_MAX, "-3.40282e+038"},
+        {123.456f, "123.456"},
+        {3.14159265, "3.14159"},
+        {1e100, "1e+100"},
+        {-1.25e-300, "-1.25e-300"},
+    });
+}
+
+TEST_F(Write, RoundsTheExactValueTiesToEven)
+{
+    expect_prints({
+        {100000.5, "100000"},
+        {100001.5, "100002"},
+        {1234565, "1.23456e+006"},
+        {1234575, "1.23458e+006"},
+        {1234565.0000001, "1.23457e+006"},
+        {999999.5, "1e+006"},
+        {999999.4, "999999"},
+        {9.5, "9.5"},
+        {0.3f, "0.3"},          // 0.300000011920928955078125
+        {2.675, "2.675"},
+        {1.0000005f, "1"},      // 1.00000047683715820312, below the midpoint
+        {9999995, "1e+007"},
+        {9999985, "9.99998e+006"},
+    });
+}
+
+TEST_F(Write, ChangesNotationAtTheDecimalExponentsMinus4And6)
+{
+    expect_prints({
+        {0.0001, "0.0001"},
+        {0.00012345678, "0.000123457"},
+        {9.99995e-05, "9.99995e-005"},
+        {9.999996e-05, "0.0001"},
+        {0.000099999949, "9.99999e-005"},
+        {999999, "999999"},
+        {999999.49, "999999"},
+        {1e6, "1e+006"},
+        {1000001, "1e+006"},
+        {1000005, "1e+006"},
+        {1000015, "1.00002e+006"},
+    });
+}
+
+TEST_F(Write, PrintsSubnormalsAndExtremes)
+{
+    expect_prints({
+        {std::numeric_limits<float>::denorm_min(), "1.4013e-045"},
+        {-std::numeric_limits<float>::denorm_min(), "-1.4013e-045"},
+        {FLT_MIN, "1.17549e-038"},
+        {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
+        {DBL_MIN, "2.22507e-308"},
+        {DBL_MAX, "1.79769e+308"},
+    });
+}
+
+TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
+{
+    struct env_case {
+        const char* value;
+        const char* text;
+    };
+    const env_case cases[] = {
+        {"2", "1e+06"}, {"0", "1e+06"}, {"1x", "1e+06"}, {"2.5", "1e+06"}, {"5", "1e+006"},
+        {"3", "1e+006"}, {"", "1e+006"}, {"x2", "1e+006"}, {nullptr, "1e+006"},
+    };
+    for (const env_case& c : cases) {
+        SCOPED_TRACE(c.value ? std::string("\"") + c.value + "\"" : "unset");
+        exponent_digits_env env(c.value);
+        EXPECT_EQ(print(1e6), c.text);
+        EXPECT_EQ(print(1.5e-7), std::string("1.5e-0") + (c.text[4] == '6' ? "7" : "07"));
+        EXPECT_EQ(print(2.5e123), "2.5e+123");
+        EXPECT_EQ(print(12.5), "12.5");
+    }
+}
+
+// ---- Other stream settings, against the C library's printf ----
+
+// The C library's text for the same conversion, its exponent widened to `digits`.
+std::string c_printf(double v, const char* conversion, int precision, int digits = 3)
+{
+    char text[4096];
+    std::snprintf(text, sizeof text, conversion, precision, v);
+    std::string s(text);
+    const size_t e = s.find_first_of("eE");
+    if (e != std::string::npos && s.find_first_of("nN") == std::string::npos) {
+        const size_t first = e + 2;
+        while (s.size() - first < static_cast<size_t>(digits))
+            s.insert(first, "0");
+    }
+    return s;
+}
+
+TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
+{
+    const double values[] = {0.0, -0.0, 1, -1, 0.5, 2.5, 9.5, 0.125, 123.456, 1e-10, 1.5e10,
+                             0.000123456789, 99999.95, 1e21, 1e300, -1e-300, 5e-324, DBL_MAX,
+                             1.0 / 3, FLT_MAX, std::numeric_limits<float>::denorm_min()};
+    const int precisions[] = {0, 1, 3, 6, 10, 17, 40, 400};
+    struct notation {
+        std::ios_base::fmtflags flags;
+        char conversion;
+    };
+    const notation notations[] = {
+        {{}, 'g'}, {std::ios_base::fixed, 'f'}, {std::ios_base::scientific, 'e'}};
+    for (const notation& n : notations)
+        for (int flag_set = 0; flag_set < 8; ++flag_set) {
+            const bool showpos = flag_set & 1, showpoint = flag_set & 2, upper = flag_set & 4;
+            std::string conversion = std::string("%") + (showpos ? "+" : "") + (showpoint ? "#" : "") +
+                                     ".*" + static_cast<char>(upper ? std::toupper(n.conversion) : n.conversion);
+            for (int precision : precisions)
+                for (double v : values) {
+                    SCOPED_TRACE(::testing::Message() << conversion << " precision " << precision
+                                                      << " of " << std::setprecision(17) << v);
+                    const std::string text = print(v, [&](std::ostream& out) {
+                        out.setf(n.flags, std::ios_base::floatfield);
+                        if (showpos) out << std::showpos;
+                        if (showpoint) out << std::showpoint;
+                        if (upper) out << std::uppercase;
+                        out.precision(precision);
+                    });
+                    EXPECT_EQ(text, c_printf(v, conversion.c_str(), precision));
+                }
+        }
+}
+
+TEST_F(Write, TakesANegativePrecisionAsTheDefault)
+{
+    EXPECT_EQ(print(1.0 / 3, [](std::ostream& out) { out.precision(-1); }), "0.333333");
+    EXPECT_EQ(print(1.0 / 3, [](std::ostream& out) { out << std::fixed << std::setprecision(-5); }),
+              "0.333333");
+}
+
+TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {inf, -inf, nan, -nan}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(print(v), c_printf(v, "%.*g", 6));
+        EXPECT_EQ(print(v, [](std::ostream& out) { out << std::showpos << std::uppercase; }),
+                  c_printf(v, "%+.*G", 6));
+    }
+}
+
+// Width, fill and adjustment, against the C++ library's own num_put where no exponent shows.
+TEST_F(Write, PadsAsTheLibraryDoes)
+{
+    using flags = std::ios_base::fmtflags;
+    const flags adjustments[] = {flags{}, std::ios_base::left, std::ios_base::right,
+                                 std::ios_base::internal};
+    for (double v : {-1.5, 2.5, 0.0, 1234.5, std::numeric_limits<double>::infinity()})
+        for (flags adjust : adjustments)
+            for (int width : {0, 1, 4, 12})
+                for (bool showpos : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << v << " adjust " << adjust << " width "
+                                                      << width << " showpos " << showpos);
+                    auto settings = [&](std::ostream& out) {
+                        out.setf(adjust, std::ios_base::adjustfield);
+                        out << std::setw(width) << std::setfill('*');
+                        if (showpos) out << std::showpos;
+                    };
+                    std::ostringstream library;
+                    settings(library);
+                    library << v;
+                    std::ostringstream ours;
+                    ours.imbue(number_text::locale());
+                    settings(ours);
+                    ours << v << '|';
+                    EXPECT_EQ(ours.str(), library.str() + '|') << "the width is used once";
+                }
+}
+
+TEST_F(Write, LeavesHexfloatToTheLibrary)
+{
+    std::ostringstream library;
+    library << std::hexfloat << 0.1;
+    EXPECT_EQ(print(0.1, [](std::ostream& out) { out << std::hexfloat; }), library.str());
+}
+
+}  // namespace
