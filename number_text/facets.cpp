@@ -106,7 +106,7 @@ struct finite_text {
     {
         out.put(e);
         out.put(d.exponent < 0 ? '-' : '+');
-        char text[3];
+        char text[3];  // a double's decimal exponent is below 1000
         int n = 0;
         for (int x = std::abs(d.exponent); x != 0 || n < exponent_digits; x /= 10)
             text[n++] = static_cast<char>('0' + x % 10);
@@ -139,14 +139,23 @@ protected:
             });
         }
 
-        detail::digits d;
-        detail::exact_digits(v, d);
         // A negative precision means the default, as for printf; a huge one is cut to printf's int.
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
+        detail::digits d;
+        detail::exact_digits(v, d);
+        const finite_text text = layout(d, flags, precision);
+        return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
+    }
+
+private:
+    // Rounds d and lays it out as printf's %f, %e or %g does for these flags and precision.
+    static finite_text layout(detail::digits& d, ios_base::fmtflags flags, std::int64_t precision)
+    {
+        const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         finite_text text{d, floatfield == ios_base::scientific, precision, false,
-                         upper ? 'E' : 'e', 0};
+                         (flags & ios_base::uppercase) != 0 ? 'E' : 'e', 0};
         if (floatfield == ios_base::fixed) {
             detail::round_digits(d, d.exponent + 1 + precision);
         } else if (floatfield == ios_base::scientific) {
@@ -164,10 +173,9 @@ protected:
         text.point = text.fraction > 0 || showpoint;
         if (text.scientific)
             text.exponent_digits = exponent_digits();
-        return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
+        return text;
     }
 
-private:
     // Writes sign and body with the fill the stream's width and adjustment ask for.
     template <class Body>
     static iter_type pad(iter_type out, const ios_base& str, char fill, std::int64_t width,
