@@ -5,11 +5,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "number_text.h"
+#include "helpers.h"
 
 namespace {
 
@@ -18,33 +17,8 @@ constexpr iostate good = std::ios_base::goodbit;
 constexpr iostate fail = std::ios_base::failbit;
 constexpr iostate eof = std::ios_base::eofbit;
 
-constexpr std::uint32_t max_bits = 0x7F7FFFFF;  // the largest finite float
-constexpr std::uint32_t negative = 0x80000000;
-
-std::uint32_t bits_of(float f)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-struct read_result {
-    std::uint32_t bits;
-    iostate state;
-    std::string rest;  // what is left unread
-};
-
-read_result read(const std::string& text)
-{
-    std::istringstream in(text);
-    in.imbue(number_text::locale());
-    float v = 42.0f;
-    in >> v;
-    read_result r{bits_of(v), in.rdstate(), {}};
-    in.clear();
-    r.rest.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
-}
+constexpr std::uint32_t max_bits = max_finite_bits;
+constexpr std::uint32_t negative = sign_bit;
 
 struct read_case {
     std::string text;
@@ -57,7 +31,7 @@ void expect_reads(const std::vector<read_case>& cases)
 {
     for (const read_case& c : cases) {
         SCOPED_TRACE("input \"" + (c.text.size() < 200 ? c.text : c.text.substr(0, 200) + "...") + "\"");
-        read_result r = read(c.text);
+        read_result r = read_float(c.text);
         EXPECT_EQ(r.bits, c.bits) << std::hex << std::showbase << r.bits << " for " << c.bits;
         EXPECT_EQ(r.state, c.state);
         EXPECT_EQ(r.rest, c.rest);
@@ -197,7 +171,7 @@ TEST(Read, AgreesWithPublicDataBitForBit)
             const std::uint32_t f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
             const std::string text = line.substr(31);
             const bool overflows = (f32 & ~negative) == 0x7F800000;
-            read_result r = read(text);
+            read_result r = read_float(text);
             const std::uint32_t bits = overflows ? (f32 & negative) | max_bits : f32;
             const iostate expected = overflows ? fail | eof : eof;
             if ((r.bits != bits || r.state != expected) && ++wrong <= 10)

@@ -12,21 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "helpers.h"
 #include "number_text.h"
 
 namespace {
-
-using setup = std::function<void(std::ostream&)>;
-
-std::string print(double v, const setup& s = {})
-{
-    std::ostringstream out;
-    out.imbue(number_text::locale());
-    if (s)
-        s(out);
-    out << v;
-    return out.str();
-}
 
 // PRINTF_EXPONENT_DIGITS as a test needs it, put back as it was afterwards.
 class exponent_digits_env {
@@ -162,21 +151,6 @@ TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
 }
 
 // ---- Other stream settings, against the C library's printf ----
-
-// The C library's text for the same conversion, its exponent widened to `digits`.
-std::string c_printf(double v, const char* conversion, int precision, int digits = 3)
-{
-    char text[4096];
-    std::snprintf(text, sizeof text, conversion, precision, v);
-    std::string s(text);
-    const size_t e = s.find_first_of("eE");
-    if (e != std::string::npos && s.find_first_of("nN") == std::string::npos) {
-        const size_t first = e + 2;
-        while (s.size() - first < static_cast<size_t>(digits))
-            s.insert(first, "0");
-    }
-    return s;
-}
 
 TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
 {

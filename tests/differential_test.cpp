@@ -1,0 +1,69 @@
+// Random inputs against the C library: a fixed seed, so every run checks the same cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "helpers.h"
+
+namespace {
+
+constexpr int cases = 200'000;
+
+// A decimal string of the form both readers take: short ones mostly, some long, with exponents
+// that reach past both ends of the float range.
+std::string random_decimal(std::mt19937_64& random)
+{
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string s;
+    if (below(2) == 0)
+        s += below(2) == 0 ? '-' : '+';
+    const int digits = 1 + (below(8) == 0 ? below(160) : below(12));
+    const int point = below(digits + 2) - 1;  // -1: none
+    for (int i = 0; i < digits; ++i) {
+        if (i == point)
+            s += '.';
+        s += static_cast<char>('0' + (below(5) == 0 ? 0 : below(10)));
+    }
+    if (below(4) != 0)
+        s += (below(2) == 0 ? "e" : "E") + std::to_string(below(110) - 55 - (below(3) == 0 ? digits : 0));
+    return s;
+}
+
+TEST(Differential, ReadsAsStrtofDoes)
+{
+    std::mt19937_64 random(20261220);
+    int wrong = 0;
+    for (int i = 0; i < cases; ++i) {
+        const std::string text = random_decimal(random);
+        const read_result r = read_float(text);
+        const std::uint32_t expected = c_strtof_bits(text);
+        const bool overflow = std::isinf(std::strtof(text.c_str(), nullptr));
+        const std::ios_base::iostate state =
+            std::ios_base::eofbit | (overflow ? std::ios_base::failbit : std::ios_base::goodbit);
+        if ((r.bits != expected || r.state != state) && ++wrong <= 10)
+            ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << " state " << r.state
+                          << ", strtof " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Differential, WritesAsPrintfDoes)
+{
+    std::mt19937_64 random(20261221);
+    int wrong = 0;
+    for (int i = 0; i < cases; ++i) {
+        const float f = float_of(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(f))
+            continue;
+        const std::string ours = print(f);
+        const std::string expected = c_printf(f, "%.*g", 6);
+        if (ours != expected && ++wrong <= 10)
+            ADD_FAILURE() << std::hex << bits_of(f) << ": " << ours << ", printf " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "helpers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <sstream>
+
+#include "number_text.h"
+
+std::uint32_t bits_of(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float float_of(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+read_result read_float(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(number_text::locale());
+    float v = 42.0f;
+    in >> v;
+    read_result r{bits_of(v), in.rdstate(), {}};
+    in.clear();
+    r.rest.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+std::string print(double v, const std::function<void(std::ostream&)>& setup)
+{
+    std::ostringstream out;
+    out.imbue(number_text::locale());
+    if (setup)
+        setup(out);
+    out << v;
+    return out.str();
+}
+
+std::string c_printf(double v, const char* conversion, int precision, int exponent_digits)
+{
+    char text[4096];
+    std::snprintf(text, sizeof text, conversion, precision, v);
+    std::string s(text);
+    const size_t e = s.find_first_of("eE");
+    if (e != std::string::npos && s.find_first_of("nN") == std::string::npos) {
+        const size_t first = e + 2;  // after the exponent's sign
+        while (s.size() - first < static_cast<size_t>(exponent_digits))
+            s.insert(first, "0");
+    }
+    return s;
+}
+
+std::uint32_t c_strtof_bits(const std::string& text)
+{
+    const std::uint32_t bits = bits_of(std::strtof(text.c_str(), nullptr));
+    return (bits & ~sign_bit) == infinity_bits ? (bits & sign_bit) | max_finite_bits : bits;
+}

@@ -1,0 +1,37 @@
+// What the tests compare: our reading and writing through string streams, and the C library's.
+#ifndef SCAMBIO_TESTS_HELPERS_H
+#define SCAMBIO_TESTS_HELPERS_H
+
+#include <cstdint>
+#include <functional>
+#include <ios>
+#include <ostream>
+#include <string>
+
+std::uint32_t bits_of(float f);
+float float_of(std::uint32_t bits);
+
+struct read_result {
+    std::uint32_t bits;  // of the float after the read, which held 42 before it
+    std::ios_base::iostate state;
+    std::string rest;    // what is left unread
+};
+
+// Reads one float from `text` through a string stream with number_text's locale.
+read_result read_float(const std::string& text);
+
+// Writes `v` to a string stream with number_text's locale, after `setup` on the stream.
+std::string print(double v, const std::function<void(std::ostream&)>& setup = {});
+
+// The C library's snprintf of `v` with `conversion` (taking a precision, as "%.*g"), its
+// exponent widened to at least `exponent_digits` digits.
+std::string c_printf(double v, const char* conversion, int precision, int exponent_digits = 3);
+
+// The C library's strtof of the whole of `text`, the largest finite float on overflow.
+std::uint32_t c_strtof_bits(const std::string& text);
+
+inline constexpr std::uint32_t sign_bit = 0x80000000;
+inline constexpr std::uint32_t max_finite_bits = 0x7F7FFFFF;
+inline constexpr std::uint32_t infinity_bits = 0x7F800000;
+
+#endif
