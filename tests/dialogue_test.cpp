@@ -11,6 +11,12 @@ using namespace std::chrono_literals;
 
 const std::string program = SCAMBIO_PROGRAM;
 
+#ifdef SCAMBIO_SANITIZED
+constexpr bool measure_memory = false;  // shadow memory is no measure of the program's own
+#else
+constexpr bool measure_memory = true;
+#endif
+
 struct dialogue {
     const char* input;
     const char* exponent_digits;  // PRINTF_EXPONENT_DIGITS, or nullptr for unset
@@ -145,8 +151,10 @@ TEST(Dialogue, ReadsHugeInputsInConstantMemory)
         ASSERT_TRUE(c.read_until("a=b=", 60s));
         const long peak = c.peak_memory_kib();
         expect_clean(c.finish(60s), in.output);
-        EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, peak_limit_kib);
+        if (measure_memory) {
+            EXPECT_GT(peak, 0);
+            EXPECT_LT(peak, peak_limit_kib);
+        }
     }
 }
 
