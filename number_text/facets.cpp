@@ -20,7 +20,7 @@ class reader final : public std::num_get<char> {
 protected:
     using std::num_get<char>::do_get;
 
-    iter_type do_get(iter_type in, iter_type end, ios_base&, ios_base::iostate& err,
+    iter_type do_get(iter_type in, iter_type end, ios_base& /*str*/, ios_base::iostate& err,
                      float& v) const override
     {
         detail::decimal d;

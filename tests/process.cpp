@@ -1,6 +1,8 @@
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -11,18 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 const std::chrono::milliseconds default_limit{60000};
 
 bool inherited(const char* entry)
 {
-    for (const char* name : {"PRINTF_EXPONENT_DIGITS=", "LC_", "LANG="})
-        if (std::strncmp(entry, name, std::strlen(name)) == 0)
-            return false;
-    return true;
+    const char* const dropped[] = {"PRINTF_EXPONENT_DIGITS=", "LC_", "LANG="};
+    return std::none_of(std::begin(dropped), std::end(dropped), [&](const char* name) {
+        return std::strncmp(entry, name, std::strlen(name)) == 0;
+    });
 }
 
 void check(bool ok, const char* what)
@@ -55,12 +55,14 @@ child::child(const std::string& program, const child_options& options)
             env_text.emplace_back(*e);
     env_text.insert(env_text.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp;
+    envp.reserve(env_text.size() + 1);
     for (auto& e : env_text)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<std::string> arg_text{program};
     arg_text.insert(arg_text.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
+    argv.reserve(arg_text.size() + 1);
     for (auto& a : arg_text)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -113,7 +115,7 @@ child::~child()
             close(fd);
 }
 
-bool child::write(std::string_view data)
+bool child::write(std::string_view data) const
 {
     while (!data.empty() && in_ >= 0) {
         ssize_t n = ::write(in_, data.data(), data.size());

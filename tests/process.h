@@ -35,7 +35,7 @@ public:
     ~child();
 
     // Writes to its standard input; false once it has stopped reading.
-    bool write(std::string_view data);
+    bool write(std::string_view data) const;
     void close_input();
 
     // Reads its standard output until it ends with `text`; false if it does not within `limit`.
