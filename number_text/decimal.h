@@ -32,9 +32,10 @@ struct decimal {
 
 using input = std::istreambuf_iterator<char>;
 
-// Takes from `in` the longest prefix of the number grammar and stores what it says in `d`.
-// Returns whether that prefix is a complete number; `in` is left on the first character not taken.
-bool scan(input& in, input end, decimal& d);
+// Takes from `in`, up to the end of its stream, the longest prefix of the number grammar and
+// stores what it says in `d`. Returns whether that prefix is a complete number; `in` is left on
+// the first character not taken.
+bool scan(input& in, decimal& d);
 
 // The float nearest to `d`, ties to even: ±infinity when its magnitude rounds beyond the largest
 // finite float, a subnormal or a signed zero when it is that small.

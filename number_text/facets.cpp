@@ -23,8 +23,9 @@ protected:
     iter_type do_get(iter_type in, iter_type end, ios_base& /*str*/, ios_base::iostate& err,
                      float& v) const override
     {
+        // istream passes the end-of-stream iterator as `end`, and reading stops there.
         detail::decimal d;
-        const bool whole = detail::scan(in, end, d);
+        const bool whole = detail::scan(in, d);
         float f = whole ? detail::to_float(d) : 0.0f;
         err = whole ? ios_base::goodbit : ios_base::failbit;
         if (std::isinf(f)) {

@@ -1,4 +1,8 @@
 // Scanning: text to decimal, by the grammar in number_text.h, one pass, constant memory.
+//
+// Iterators go in and come back by value, as in the standard algorithms, so that each loop
+// works on a local copy the compiler keeps in registers: that is most of the cost per character
+// of a long number.
 #include "decimal.h"
 
 namespace number_text::detail {
@@ -6,79 +10,100 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Takes c if it is the next character.
-bool take(input& in, input end, char c)
+bool at_end(const input& in) { return in == input(); }
+
+// Takes c if it is the next character, and says so in `taken`.
+input take(input in, char c, bool& taken)
 {
-    if (in == end || *in != c)
-        return false;
-    ++in;
-    return true;
+    taken = !at_end(in) && *in == c;
+    if (taken)
+        ++in;
+    return in;
 }
 
-void take_sign(input& in, input end, bool& negative)
+input take_sign(input in, bool& negative)
 {
-    if (take(in, end, '-'))
-        negative = true;
-    else
-        take(in, end, '+');
+    bool minus = false, plus = false;
+    in = take(in, '-', minus);
+    if (!minus)
+        in = take(in, '+', plus);
+    negative = minus;
+    return in;
 }
 
-// Adds one digit of the significand; `fraction` says whether it stands after the point.
-void add_digit(decimal& d, char c, bool fraction)
+// Takes characters while pred(c) holds, and says how many in `count`.
+template <class Pred>
+input take_while(input in, Pred pred, std::int64_t& count)
 {
-    if (d.count == 0 && c == '0') {
-        d.exponent -= fraction;
-    } else if (d.count < max_digits) {
-        d.digit[d.count++] = static_cast<unsigned char>(c - '0');
-        d.exponent -= fraction;
-    } else {
-        d.inexact |= c != '0';
-        d.exponent += !fraction;
+    std::int64_t n = 0;
+    for (; !at_end(in) && pred(*in); ++in)
+        ++n;
+    count = n;
+    return in;
+}
+
+// Takes a run of significand digits into d; `fraction` says whether it stands after the point.
+// `any` says whether there was at least one.
+input take_digits(input in, decimal& d, bool fraction, bool& any)
+{
+    std::int64_t zeros = 0;
+    if (d.count == 0) {
+        in = take_while(in, [](char c) { return c == '0'; }, zeros);
+        d.exponent -= fraction ? zeros : 0;
     }
+    std::int64_t kept = 0;
+    for (; d.count < max_digits && !at_end(in) && is_digit(*in); ++in, ++kept)
+        d.digit[d.count++] = static_cast<unsigned char>(*in - '0');
+    d.exponent -= fraction ? kept : 0;
+    bool nonzero = false;
+    std::int64_t dropped = 0;
+    in = take_while(in, [&](char c) {
+        nonzero |= c > '0' && c <= '9';
+        return is_digit(c);
+    }, dropped);
+    d.inexact |= nonzero;
+    d.exponent += fraction ? 0 : dropped;
+    any = zeros + kept + dropped > 0;
+    return in;
 }
 
-// Takes a run of significand digits; returns whether there was at least one.
-bool take_digits(input& in, input end, decimal& d, bool fraction)
+// Takes the digits of an exponent into e, which stops growing at exponent_cap.
+input take_exponent_digits(input in, std::int64_t& e, bool& any)
 {
-    bool any = false;
-    for (; in != end && is_digit(*in); ++in) {
-        add_digit(d, *in, fraction);
-        any = true;
-    }
-    return any;
-}
-
-// Takes the digits of an exponent into e, saturating at exponent_cap.
-bool take_exponent_digits(input& in, input end, std::int64_t& e)
-{
-    bool any = false;
-    for (; in != end && is_digit(*in); ++in) {
-        if (e < exponent_cap)
-            e = e * 10 + (*in - '0');
-        any = true;
-    }
-    return any;
+    std::int64_t value = 0, count = 0;
+    for (; !at_end(in) && is_digit(*in); ++in, ++count)
+        if (value < exponent_cap)
+            value = value * 10 + (*in - '0');
+    e = value;
+    any = count > 0;
+    return in;
 }
 
 }  // namespace
 
-bool scan(input& in, input end, decimal& d)
+bool scan(input& in, decimal& d)
 {
-    take_sign(in, end, d.negative);
-    bool digits = take_digits(in, end, d, false);
-    if (take(in, end, '.'))
-        digits |= take_digits(in, end, d, true);
-    if (!digits)
+    bool digits = false, fraction_digits = false, point = false;
+    in = take_sign(in, d.negative);
+    in = take_digits(in, d, false, digits);
+    in = take(in, '.', point);
+    if (point)
+        in = take_digits(in, d, true, fraction_digits);
+    if (!digits && !fraction_digits)
         return false;
-    if (!take(in, end, 'e') && !take(in, end, 'E'))
+
+    bool e = false;
+    in = take(in, 'e', e);
+    if (!e)
+        in = take(in, 'E', e);
+    if (!e)
         return true;
-    bool negative = false;
-    take_sign(in, end, negative);
-    std::int64_t e = 0;
-    if (!take_exponent_digits(in, end, e))
-        return false;
-    d.exponent += negative ? -e : e;
-    return true;
+    bool negative = false, exponent_digits = false;
+    std::int64_t exponent = 0;
+    in = take_sign(in, negative);
+    in = take_exponent_digits(in, exponent, exponent_digits);
+    d.exponent += negative ? -exponent : exponent;
+    return exponent_digits;
 }
 
 }  // namespace number_text::detail
