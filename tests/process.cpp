@@ -25,6 +25,17 @@ bool inherited(const char* entry)
     });
 }
 
+// Pointers to the strings, then a null pointer, as exec takes them.
+std::vector<char*> exec_array(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 void check(bool ok, const char* what)
 {
     if (!ok)
@@ -54,18 +65,10 @@ child::child(const std::string& program, const child_options& options)
         if (inherited(*e))
             env_text.emplace_back(*e);
     env_text.insert(env_text.end(), options.env.begin(), options.env.end());
-    std::vector<char*> envp;
-    envp.reserve(env_text.size() + 1);
-    for (auto& e : env_text)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = exec_array(env_text);
     std::vector<std::string> arg_text{program};
     arg_text.insert(arg_text.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    argv.reserve(arg_text.size() + 1);
-    for (auto& a : arg_text)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = exec_array(arg_text);
 
     int child_in = in[0];
     if (options.in == child_options::in_mode::closed)
