@@ -8,11 +8,12 @@
 
 namespace number_text::detail {
 
-// The midpoints between neighbouring floats, the only values at which a rounding decision can
-// hinge, have at most 112 significant digits; the rest of a longer text only tells whether the
-// value lies above the midpoint, and `inexact` keeps that much of it.
+// A rounding decision can only hinge on a midpoint between neighbouring floats, (2m + 1) × 2^k
+// with 2m + 1 < 2^25 and k >= -150, and no midpoint has more than the 113 significant digits of
+// (2^25 - 1) × 5^150. So a text that keeps going past 113 digits lies on one side of every
+// midpoint, and `inexact` says which: that a non-zero digit followed the kept ones.
 inline constexpr int max_digits = 120;
-static_assert(max_digits >= 112 + 2, "a midpoint and its neighbours must fit in the kept digits");
+static_assert(max_digits >= 113, "every midpoint must fit in the kept digits");
 
 // An explicit exponent stops growing once it reaches this: far beyond any exponent that can
 // matter, and far enough below the int64 limit that adding a count of digits (one per character
