@@ -22,8 +22,10 @@ class exponent_digits_env {
 public:
     explicit exponent_digits_env(const char* value)
     {
-        if (const char* old = std::getenv(name))
-            saved_ = old, had_ = true;
+        if (const char* old = std::getenv(name)) {
+            saved_ = old;
+            had_ = true;
+        }
         set(value);
     }
     ~exponent_digits_env() { set(had_ ? saved_.c_str() : nullptr); }
@@ -133,18 +135,18 @@ TEST_F(Write, PrintsSubnormalsAndExtremes)
 TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
 {
     struct env_case {
-        const char* value;
-        const char* text;
+        const char* value;  // nullptr: unset
+        bool two_digits;
     };
     const env_case cases[] = {
-        {"2", "1e+06"}, {"0", "1e+06"}, {"1x", "1e+06"}, {"2.5", "1e+06"}, {"5", "1e+006"},
-        {"3", "1e+006"}, {"", "1e+006"}, {"x2", "1e+006"}, {nullptr, "1e+006"},
+        {"2", true},  {"0", true},  {"1x", true}, {"2.5", true}, {"5", false},
+        {"3", false}, {"", false}, {"x2", false}, {" 2", false}, {nullptr, false},
     };
     for (const env_case& c : cases) {
         SCOPED_TRACE(c.value ? std::string("\"") + c.value + "\"" : "unset");
         exponent_digits_env env(c.value);
-        EXPECT_EQ(print(1e6), c.text);
-        EXPECT_EQ(print(1.5e-7), std::string("1.5e-0") + (c.text[4] == '6' ? "7" : "07"));
+        EXPECT_EQ(print(1e6), c.two_digits ? "1e+06" : "1e+006");
+        EXPECT_EQ(print(1.5e-7), c.two_digits ? "1.5e-07" : "1.5e-007");
         EXPECT_EQ(print(2.5e123), "2.5e+123");
         EXPECT_EQ(print(12.5), "12.5");
     }
