@@ -85,6 +85,9 @@ void exact_digits(double v, digits& d)
     d.exponent = 0;
     if (significand == 0)
         return;
+    // A widened float has 29 such bits at least: each would cost a multiplication by 5 below.
+    for (; (significand & 1) == 0; significand >>= 1)
+        ++binary_exponent;
 
     // For a negative binary exponent, significand × 2^-k = significand × 5^k × 10^-k.
     decimal_integer n(significand);

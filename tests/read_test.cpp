@@ -170,7 +170,7 @@ TEST(Read, AgreesWithPublicDataBitForBit)
         for (std::string line; std::getline(in, line); ++lines) {
             const std::uint32_t f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
             const std::string text = line.substr(31);
-            const bool overflows = (f32 & ~negative) == 0x7F800000;
+            const bool overflows = (f32 & ~negative) == infinity_bits;
             read_result r = read_float(text);
             const std::uint32_t bits = overflows ? (f32 & negative) | max_bits : f32;
             const iostate expected = overflows ? fail | eof : eof;
