@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::string taken = input.substr(first, end - first);
         require(form(taken) > 0, "took characters outside the form", input);
-        require(end == size || form(taken + input[end]) == 0, "stopped where the form goes on", input);
+        require(end == size || form(taken + input[end]) == 0, "stopped where the form goes on",
+                input);
         require(in.eof() == (end == size), "end of input and eofbit disagree", input);
         if (form(taken) < 2) {
             require(failed && bits_of(v) == 0, "an incomplete number is not a failure with 0",

@@ -85,7 +85,7 @@ void exact_digits(double v, digits& d)
     d.exponent = 0;
     if (significand == 0)
         return;
-    // Each trailing zero bit would cost a multiplication by 5 below; a widened float has 29.
+    // Each trailing zero bit would cost a multiplication by 5 below: a float has 29 or more.
     for (; (significand & 1) == 0; significand >>= 1)
         ++binary_exponent;
 

@@ -27,8 +27,13 @@ std::string random_decimal(std::mt19937_64& random)
             s += '.';
         s += static_cast<char>('0' + (below(5) == 0 ? 0 : below(10)));
     }
-    if (below(4) != 0)
-        s += (below(2) == 0 ? "e" : "E") + std::to_string(below(110) - 55 - (below(3) == 0 ? digits : 0));
+    if (below(4) != 0) {
+        // One draw a statement, so that every compiler draws the same cases.
+        const char* marker = below(2) == 0 ? "e" : "E";
+        int exponent = below(110) - 55;
+        exponent -= below(3) == 0 ? digits : 0;
+        s += marker + std::to_string(exponent);
+    }
     return s;
 }
 
@@ -44,8 +49,8 @@ TEST(Differential, ReadsAsStrtofDoes)
         const std::ios_base::iostate state =
             std::ios_base::eofbit | (overflow ? std::ios_base::failbit : std::ios_base::goodbit);
         if ((r.bits != expected || r.state != state) && ++wrong <= 10)
-            ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << " state " << r.state
-                          << ", strtof " << expected;
+            ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << " state "
+                          << r.state << ", strtof " << expected;
     }
     EXPECT_EQ(wrong, 0);
 }

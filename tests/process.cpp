@@ -178,7 +178,8 @@ bool child::read_until(std::string_view text, std::chrono::milliseconds limit)
     auto deadline = std::chrono::steady_clock::now() + limit;
     auto ends_with = [&] {
         const std::string& out = result_.out;
-        return out.size() >= text.size() && out.compare(out.size() - text.size(), text.size(), text) == 0;
+        return out.size() >= text.size() &&
+               out.compare(out.size() - text.size(), text.size(), text) == 0;
     };
     while (!ends_with())
         if (!pump(deadline, false))

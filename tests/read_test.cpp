@@ -30,7 +30,8 @@ struct read_case {
 void expect_reads(const std::vector<read_case>& cases)
 {
     for (const read_case& c : cases) {
-        SCOPED_TRACE("input \"" + (c.text.size() < 200 ? c.text : c.text.substr(0, 200) + "...") + "\"");
+        const std::string shown = c.text.size() < 200 ? c.text : c.text.substr(0, 200) + "...";
+        SCOPED_TRACE("input \"" + shown + "\"");
         read_result r = read_float(c.text);
         EXPECT_EQ(r.bits, c.bits) << std::hex << std::showbase << r.bits << " for " << c.bits;
         EXPECT_EQ(r.state, c.state);
@@ -168,7 +169,7 @@ TEST(Read, AgreesWithPublicDataBitForBit)
     for (const std::string& file : files) {
         std::ifstream in(file);
         for (std::string line; std::getline(in, line); ++lines) {
-            const std::uint32_t f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
+            const auto f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
             const std::string text = line.substr(31);
             const bool overflows = (f32 & ~negative) == infinity_bits;
             read_result r = read_float(text);

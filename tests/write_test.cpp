@@ -169,8 +169,10 @@ TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
     for (const notation& n : notations)
         for (int flag_set = 0; flag_set < 8; ++flag_set) {
             const bool showpos = flag_set & 1, showpoint = flag_set & 2, upper = flag_set & 4;
-            std::string conversion = std::string("%") + (showpos ? "+" : "") + (showpoint ? "#" : "") +
-                                     ".*" + static_cast<char>(upper ? std::toupper(n.conversion) : n.conversion);
+            std::string conversion = std::string("%") + (showpos ? "+" : "") +
+                                     (showpoint ? "#" : "") + ".*" + n.conversion;
+            if (upper)
+                conversion.back() = static_cast<char>(std::toupper(n.conversion));
             for (int precision : precisions)
                 for (double v : values) {
                     SCOPED_TRACE(::testing::Message() << conversion << " precision " << precision
