@@ -12,22 +12,17 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool at_end(const input& in) { return in == input(); }
 
-// Takes c if it is the next character, and says so in `taken`.
-input take(input in, char c, bool& taken)
+// Takes the next character if it is one of `set`, and says which in `taken` ('\0' if none).
+input take_one_of(input in, const char* set, char& taken)
 {
-    taken = !at_end(in) && *in == c;
-    if (taken)
-        ++in;
-    return in;
-}
-
-input take_sign(input in, bool& negative)
-{
-    bool minus = false, plus = false;
-    in = take(in, '-', minus);
-    if (!minus)
-        in = take(in, '+', plus);
-    negative = minus;
+    taken = '\0';
+    if (at_end(in))
+        return in;
+    for (const char c = *in; *set != '\0'; ++set)
+        if (c == *set) {
+            taken = c;
+            return ++in;
+        }
     return in;
 }
 
@@ -83,26 +78,25 @@ input take_exponent_digits(input in, std::int64_t& e, bool& any)
 
 bool scan(input& in, decimal& d)
 {
-    bool digits = false, fraction_digits = false, point = false;
-    in = take_sign(in, d.negative);
+    char sign = '\0', point = '\0', marker = '\0';
+    bool digits = false, fraction_digits = false;
+    in = take_one_of(in, "+-", sign);
+    d.negative = sign == '-';
     in = take_digits(in, d, false, digits);
-    in = take(in, '.', point);
-    if (point)
+    in = take_one_of(in, ".", point);
+    if (point != '\0')
         in = take_digits(in, d, true, fraction_digits);
     if (!digits && !fraction_digits)
         return false;
 
-    bool e = false;
-    in = take(in, 'e', e);
-    if (!e)
-        in = take(in, 'E', e);
-    if (!e)
+    in = take_one_of(in, "eE", marker);
+    if (marker == '\0')
         return true;
-    bool negative = false, exponent_digits = false;
+    bool exponent_digits = false;
     std::int64_t exponent = 0;
-    in = take_sign(in, negative);
+    in = take_one_of(in, "+-", sign);
     in = take_exponent_digits(in, exponent, exponent_digits);
-    d.exponent += negative ? -exponent : exponent;
+    d.exponent += sign == '-' ? -exponent : exponent;
     return exponent_digits;
 }
 
