@@ -157,8 +157,7 @@ TEST(Read, AgreesWithPublicDataBitForBit)
 {
     const std::string dir = SCAMBIO_TESTDATA_DIR;
     DIR* d = opendir(dir.c_str());
-    if (d == nullptr)
-        GTEST_SKIP() << "no public data at " << dir;
+    ASSERT_NE(d, nullptr) << "no public data at " << dir;
     std::vector<std::string> files;
     while (dirent* e = readdir(d))
         if (std::strstr(e->d_name, ".txt") != nullptr)
