@@ -17,7 +17,9 @@
 // ties to even, except that an exponent has at least three digits (1e+006), or at least two when
 // PRINTF_EXPONENT_DIGITS, read at each such print, begins with 0, 1 or 2. Width, fill,
 // adjustment, showpos, showpoint and uppercase act as the standard says; hexfloat is left to the
-// library. The decimal point is '.', with no grouping.
+// library. Infinity and NaN are "inf" and "nan", or "INF" and "NAN" with uppercase in every
+// notation, fixed too (printf's %F, as LWG 4084 has it). The decimal point is '.', with no
+// grouping.
 //
 // Neither direction allocates, and both take constant memory and linear time whatever the length
 // of the text. Neither depends on the C locale or the environment's locale.
@@ -32,9 +34,10 @@ namespace number_text {
 std::locale locale();
 
 // Prepares std::cin and std::cout for a console dialogue: both use locale(), std::cin reads
-// standard input through a buffer of its own (one read(2) per refill, never waiting for more
-// than is there) and stays tied to std::cout, and a write to a closed pipe fails quietly instead
-// of raising SIGPIPE.
+// standard input through a buffer of its own and stays tied to std::cout, and a write to a
+// closed pipe fails quietly instead of raising SIGPIPE. A refill is one read(2), which never
+// waits for more than is there but always waits for something, even on input left non-blocking;
+// an error reading is the end of input. The buffer lives as long as std::cin.
 void prepare_console();
 
 }  // namespace number_text

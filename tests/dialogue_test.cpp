@@ -119,6 +119,31 @@ TEST(Dialogue, TakesUnreadableStandardInputAsItsEnd)
     }
 }
 
+// A parent process can leave a terminal or pipe it shares non-blocking: each read still waits.
+TEST(Dialogue, WaitsForInputLeftNonBlocking)
+{
+    child_options options;
+    options.in = child_options::in_mode::nonblocking_pipe;
+    child c(program, options);
+    ASSERT_TRUE(c.read_until("a=", 10s));
+    EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the first number";
+    ASSERT_TRUE(c.write("3\n"));
+    ASSERT_TRUE(c.read_until("a=b=", 10s));
+    EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
+    ASSERT_TRUE(c.write("5\n"));
+    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=5\nb=3\n");
+}
+
+// The console's standard input outlives main, as std::cin does: a static destructor can read.
+TEST(Console, KeepsStandardInputAfterMain)
+{
+    child c(SCAMBIO_READS_AT_EXIT, {});
+    ASSERT_TRUE(c.write("1\n"));
+    ASSERT_TRUE(c.read_until("at exit=", 10s));
+    ASSERT_TRUE(c.write("2\n"));
+    expect_clean(c.finish(10s), "in main=1\nat exit=2\n");
+}
+
 // Long inputs: the right answer, in memory that does not grow with them. The last number has
 // no end, so the program is still reading it when its peak memory is taken.
 TEST(Dialogue, ReadsHugeInputsInConstantMemory)

@@ -71,7 +71,9 @@ child::child(const std::string& program, const child_options& options)
     std::vector<char*> argv = exec_array(arg_text);
 
     int child_in = in[0];
-    if (options.in == child_options::in_mode::closed)
+    if (options.in == child_options::in_mode::nonblocking_pipe)
+        check(fcntl(child_in, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    else if (options.in == child_options::in_mode::closed)
         child_in = -1;
     else if (options.in == child_options::in_mode::directory)
         child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

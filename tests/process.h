@@ -10,7 +10,7 @@
 #include <sys/types.h>
 
 struct child_options {
-    enum class in_mode { pipe, closed, directory };
+    enum class in_mode { pipe, nonblocking_pipe, closed, directory };
     enum class out_mode { pipe, closed, broken_pipe, full_device };
 
     std::vector<std::string> args;  // after the program's own name

@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helpers.h"
@@ -196,15 +197,21 @@ TEST_F(Write, TakesANegativePrecisionAsTheDefault)
               "0.333333");
 }
 
+// Upper case in every notation: fixed gives printf's %F.
 TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<std::ios_base::fmtflags, const char*> upper[] = {
+        {{}, "%+.*G"}, {std::ios_base::fixed, "%+.*F"}, {std::ios_base::scientific, "%+.*E"}};
     for (double v : {inf, -inf, nan, -nan}) {
         SCOPED_TRACE(v);
         EXPECT_EQ(print(v), c_printf(v, "%.*g", 6));
-        EXPECT_EQ(print(v, [](std::ostream& out) { out << std::showpos << std::uppercase; }),
-                  c_printf(v, "%+.*G", 6));
+        for (const auto& [floatfield, conversion] : upper)
+            EXPECT_EQ(print(v, [&](std::ostream& out) {
+                out.setf(floatfield, std::ios_base::floatfield);
+                out << std::showpos << std::uppercase;
+            }), c_printf(v, conversion, 6)) << conversion;
     }
 }
 
