@@ -10,7 +10,6 @@
 #include <limits>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "helpers.h"
@@ -202,16 +201,20 @@ TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::pair<std::ios_base::fmtflags, const char*> upper[] = {
+    struct notation {
+        std::ios_base::fmtflags floatfield;
+        const char* conversion;
+    };
+    const notation upper[] = {
         {{}, "%+.*G"}, {std::ios_base::fixed, "%+.*F"}, {std::ios_base::scientific, "%+.*E"}};
     for (double v : {inf, -inf, nan, -nan}) {
         SCOPED_TRACE(v);
         EXPECT_EQ(print(v), c_printf(v, "%.*g", 6));
-        for (const auto& [floatfield, conversion] : upper)
+        for (const notation& n : upper)
             EXPECT_EQ(print(v, [&](std::ostream& out) {
-                out.setf(floatfield, std::ios_base::floatfield);
+                out.setf(n.floatfield, std::ios_base::floatfield);
                 out << std::showpos << std::uppercase;
-            }), c_printf(v, conversion, 6)) << conversion;
+            }), c_printf(v, n.conversion, 6)) << n.conversion;
     }
 }
 
