@@ -8,7 +8,9 @@
 namespace number_text::detail {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Predicates as function objects, so that each loop over characters is compiled with its own.
+constexpr auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+constexpr auto is_zero = [](char c) { return c == '0'; };
 
 bool at_end(const input& in) { return in == input(); }
 
@@ -26,9 +28,10 @@ input take_one_of(input in, const char* set, char& taken)
     return in;
 }
 
-// Takes characters while pred(c) holds, and says how many in `count`.
+// Takes characters while pred(c) holds, and says how many in `count`. Kept out of line, so that
+// each such loop keeps the iterator in registers: inlined, the digit loop reloaded it each time.
 template <class Pred>
-input take_while(input in, Pred pred, std::int64_t& count)
+[[gnu::noinline]] input take_while(input in, Pred pred, std::int64_t& count)
 {
     std::int64_t n = 0;
     for (; !at_end(in) && pred(*in); ++in)
@@ -41,24 +44,22 @@ input take_while(input in, Pred pred, std::int64_t& count)
 // `any` says whether there was at least one.
 input take_digits(input in, decimal& d, bool fraction, bool& any)
 {
-    std::int64_t zeros = 0;
-    if (d.count == 0) {
-        in = take_while(in, [](char c) { return c == '0'; }, zeros);
-        d.exponent -= fraction ? zeros : 0;
-    }
+    std::int64_t leading = 0;  // zeros before the first significant digit
+    if (d.count == 0)
+        in = take_while(in, is_zero, leading);
     std::int64_t kept = 0;
     for (; d.count < max_digits && !at_end(in) && is_digit(*in); ++in, ++kept)
         d.digit[d.count++] = static_cast<unsigned char>(*in - '0');
-    d.exponent -= fraction ? kept : 0;
-    bool nonzero = false;
-    std::int64_t dropped = 0;
-    in = take_while(in, [&](char c) {
-        nonzero |= c > '0' && c <= '9';
-        return is_digit(c);
-    }, dropped);
-    d.inexact |= nonzero;
-    d.exponent += fraction ? 0 : dropped;
-    any = zeros + kept + dropped > 0;
+    // Past the kept digits only their count matters, and whether one is not zero: once one is,
+    // the rest need only counting, at the cost of a zero each.
+    std::int64_t zeros = 0, rest = 0;
+    in = take_while(in, is_zero, zeros);
+    if (!at_end(in) && is_digit(*in)) {
+        d.inexact = true;
+        in = take_while(in, is_digit, rest);
+    }
+    d.exponent += fraction ? -(leading + kept) : zeros + rest;
+    any = leading + kept + zeros + rest > 0;
     return in;
 }
 
