@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -9,12 +10,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string program = SCAMBIO_PROGRAM;
+const std::vector<std::string> program = command_for(SCAMBIO_PROGRAM);
 
 #ifdef SCAMBIO_SANITIZED
-constexpr bool measure_memory = false;  // shadow memory is no measure of the program's own
+constexpr bool sanitized = true;  // shadow memory counts in the peak, not just the program's own
 #else
-constexpr bool measure_memory = true;
+constexpr bool sanitized = false;
 #endif
 
 struct dialogue {
@@ -137,19 +138,42 @@ TEST(Dialogue, WaitsForInputLeftNonBlocking)
 // The console's standard input outlives main, as std::cin does: a static destructor can read.
 TEST(Console, KeepsStandardInputAfterMain)
 {
-    child c(SCAMBIO_READS_AT_EXIT, {});
+    child c(command_for(SCAMBIO_READS_AT_EXIT), {});
     ASSERT_TRUE(c.write("1\n"));
     ASSERT_TRUE(c.read_until("at exit=", 10s));
     ASSERT_TRUE(c.write("2\n"));
     expect_clean(c.finish(10s), "in main=1\nat exit=2\n");
 }
 
-// Long inputs: the right answer, in memory that does not grow with them. The last number has
-// no end, so the program is still reading it when its peak memory is taken.
+struct measured_run {
+    child_result result;
+    long peak_kib;
+};
+
+// Runs the program on `before`, `times` copies of `repeated` and `after`, and takes its peak
+// memory once it has prompted for b: the last number has no end, so it is still reading it then.
+measured_run run_measured(const std::string& before, char repeated, size_t times,
+                          const std::string& after)
+{
+    child c(program, {});
+    EXPECT_TRUE(c.write(before));
+    const std::string block(size_t{1} << 20, repeated);
+    for (size_t sent = 0; sent < times; sent += block.size())
+        EXPECT_TRUE(c.write(std::string_view(block).substr(0, times - sent)));
+    EXPECT_TRUE(c.write(after));
+    EXPECT_TRUE(c.read_until("a=b=", 60s));
+    const long peak = c.peak_memory_kib();
+    return {c.finish(60s), peak};
+}
+
+// Long inputs: the right answer, in memory that does not grow with them. Growth is measured
+// against an ordinary run of the same program, which holds under an emulator too.
 TEST(Dialogue, ReadsHugeInputsInConstantMemory)
 {
     constexpr size_t huge = size_t{128} << 20;
-    constexpr long peak_limit_kib = 8 << 10;
+    constexpr long growth_limit_kib = 1 << 10;
+    constexpr long peak_limit_kib = 8 << 10;  // for the program alone
+    const bool alone = program.size() == 1 && !sanitized;
     struct long_input {
         const char* what;
         std::string before;
@@ -161,24 +185,22 @@ TEST(Dialogue, ReadsHugeInputsInConstantMemory)
         {"white space", "", ' ', "3\n5", "a=b=Scambio avvenuto:\na=5\nb=3\n"},
         {"a long number", "1", '0', "e-" + std::to_string(huge) + " 2",
          "a=b=Scambio avvenuto:\na=2\nb=1\n"},
+        {"long digits", "1.", '7', " 2", "a=b=Scambio avvenuto:\na=2\nb=1.77778\n"},
         {"a long exponent", "2.5e-", '0', "1 0.5", "a=b=Scambio avvenuto:\na=0.5\nb=0.25\n"},
         {"a long fraction", "0.", '0', "1e" + std::to_string(huge + 1) + " 7",
          "a=b=Scambio avvenuto:\na=7\nb=1\n"},
     };
+    const measured_run ordinary = run_measured("3\n5", ' ', 0, "");
+    expect_clean(ordinary.result, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    ASSERT_GT(ordinary.peak_kib, 0);
     for (const long_input& in : inputs) {
         SCOPED_TRACE(in.what);
-        child c(program, {});
-        ASSERT_TRUE(c.write(in.before));
-        const std::string block(size_t{1} << 20, in.repeated);
-        for (size_t sent = 0; sent < huge; sent += block.size())
-            ASSERT_TRUE(c.write(block));
-        ASSERT_TRUE(c.write(in.after));
-        ASSERT_TRUE(c.read_until("a=b=", 60s));
-        const long peak = c.peak_memory_kib();
-        expect_clean(c.finish(60s), in.output);
-        if (measure_memory) {
-            EXPECT_GT(peak, 0);
-            EXPECT_LT(peak, peak_limit_kib);
+        const measured_run r = run_measured(in.before, in.repeated, huge, in.after);
+        expect_clean(r.result, in.output);
+        EXPECT_LT(r.peak_kib - ordinary.peak_kib, growth_limit_kib)
+            << "from " << ordinary.peak_kib << " KiB to " << r.peak_kib << " KiB";
+        if (alone) {
+            EXPECT_LT(r.peak_kib, peak_limit_kib);
         }
     }
 }

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,18 +43,51 @@ void check(bool ok, const char* what)
         throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-// Puts `fd` at `target` in the child, or closes `target` when fd < 0.
-void place(int fd, int target)
+// Puts `fd` at `target` in the child, or closes `target` when fd < 0. dup2 clears close-on-exec
+// on the copy, even where fd is target already; the originals close at exec.
+void place(posix_spawn_file_actions_t& actions, int fd, int target)
 {
     if (fd < 0)
-        close(target);
-    else if (fd != target)
-        dup2(fd, target);
+        posix_spawn_file_actions_addclose(&actions, target);
+    else
+        posix_spawn_file_actions_adddup2(&actions, fd, target);
+}
+
+// Starts argv[0] with these standard streams and SIGPIPE at its default, as from a shell,
+// whatever the test process does with it. posix_spawn rather than fork, which qemu-user does
+// not carry through for every target.
+pid_t spawn(std::vector<char*>& argv, std::vector<char*>& envp, int in, int out, int err)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    place(actions, in, STDIN_FILENO);
+    place(actions, out, STDOUT_FILENO);
+    place(actions, err, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    errno = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    check(pid > 0, "posix_spawn");
+    return pid;
 }
 
 }  // namespace
 
-child::child(const std::string& program, const child_options& options)
+std::vector<std::string> command_for(const std::string& program)
+{
+    std::vector<std::string> command = SCAMBIO_EMULATOR;
+    command.push_back(program);
+    return command;
+}
+
+child::child(const std::vector<std::string>& command, const child_options& options)
 {
     std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before we stop writing
     int in[2], out[2], err[2];
@@ -66,7 +100,7 @@ child::child(const std::string& program, const child_options& options)
             env_text.emplace_back(*e);
     env_text.insert(env_text.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp = exec_array(env_text);
-    std::vector<std::string> arg_text{program};
+    std::vector<std::string> arg_text = command;
     arg_text.insert(arg_text.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv = exec_array(arg_text);
 
@@ -83,16 +117,7 @@ child::child(const std::string& program, const child_options& options)
     else if (options.out == child_options::out_mode::full_device)
         child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
 
-    pid_ = fork();
-    check(pid_ >= 0, "fork");
-    if (pid_ == 0) {
-        // dup2 clears close-on-exec on the copies; the originals close at exec.
-        place(child_in, STDIN_FILENO);
-        place(child_out, STDOUT_FILENO);
-        place(err[1], STDERR_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    pid_ = spawn(argv, envp, child_in, child_out, err[1]);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -225,9 +250,10 @@ long child::peak_memory_kib() const
     return -1;
 }
 
-child_result run(const std::string& program, std::string_view input, const child_options& options)
+child_result run(const std::vector<std::string>& command, std::string_view input,
+                 const child_options& options)
 {
-    child c(program, options);
+    child c(command, options);
     c.write(input);
     return c.finish(default_limit);
 }

@@ -25,11 +25,14 @@ struct child_result {
     int exit_status = -1;  // -1 unless the child exited normally
 };
 
-// A running child. Its environment is the test's own, less the variables that could change
-// its behaviour, plus the options' env.
+// How to start a program built here: its path, after the build's emulator if it has one.
+std::vector<std::string> command_for(const std::string& program);
+
+// A running child, started with `command` and the options' args. Its environment is the test's
+// own, less the variables that could change its behaviour, plus the options' env.
 class child {
 public:
-    child(const std::string& program, const child_options& options);
+    child(const std::vector<std::string>& command, const child_options& options);
     child(const child&) = delete;
     child& operator=(const child&) = delete;
     ~child();
@@ -59,8 +62,8 @@ private:
     bool reaped_ = false;
 };
 
-// Runs the program with `input` on its standard input and waits for it.
-child_result run(const std::string& program, std::string_view input,
+// Runs `command` with `input` on its standard input and waits for it.
+child_result run(const std::vector<std::string>& command, std::string_view input,
                  const child_options& options = {});
 
 #endif

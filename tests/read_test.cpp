@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,18 +153,13 @@ TEST(Read, KeepsLongNumbersExact)
 // The public data: decimal strings with their correctly rounded floats, computed elsewhere.
 TEST(Read, AgreesWithPublicDataBitForBit)
 {
-    const std::string dir = SCAMBIO_TESTDATA_DIR;
-    DIR* d = opendir(dir.c_str());
-    ASSERT_NE(d, nullptr) << "no public data at " << dir;
-    std::vector<std::string> files;
-    while (dirent* e = readdir(d))
-        if (std::strstr(e->d_name, ".txt") != nullptr)
-            files.push_back(dir + "/" + e->d_name);
-    closedir(d);
-
+    const char* const files[] = {"freetype-2-7.txt", "google-wuffs.txt", "lemire-fast-float.txt",
+                                 "more-test-cases.txt", "tencent-rapidjson.txt"};
     int lines = 0, wrong = 0;
-    for (const std::string& file : files) {
+    for (const char* name : files) {
+        const std::string file = std::string(SCAMBIO_TESTDATA_DIR) + "/" + name;
         std::ifstream in(file);
+        EXPECT_TRUE(in.is_open()) << file;
         for (std::string line; std::getline(in, line); ++lines) {
             const auto f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
             const std::string text = line.substr(31);
