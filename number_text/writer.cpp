@@ -1,43 +1,19 @@
-// The locale facets: the float reader and the double writer.
+// The double writer: a num_put facet that lays out exact digits as printf's %g, %f and %e do.
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ios>
 #include <iterator>
-#include <limits>
 
-#include "decimal.h"
 #include "digits.h"
-#include "number_text.h"
+#include "facets.h"
 
-namespace number_text {
+namespace number_text::detail {
 namespace {
 
 using std::ios_base;
-
-class reader final : public std::num_get<char> {
-protected:
-    using std::num_get<char>::do_get;
-
-    iter_type do_get(iter_type in, iter_type end, ios_base& /*str*/, ios_base::iostate& err,
-                     float& v) const override
-    {
-        // istream passes the end-of-stream iterator as `end`, and reading stops there.
-        detail::decimal d;
-        const bool whole = detail::scan(in, d);
-        float f = whole ? detail::to_float(d) : 0.0f;
-        err = whole ? ios_base::goodbit : ios_base::failbit;
-        if (std::isinf(f)) {
-            f = std::copysign(std::numeric_limits<float>::max(), f);
-            err = ios_base::failbit;
-        }
-        if (in == end)
-            err |= ios_base::eofbit;
-        v = f;
-        return in;
-    }
-};
 
 // The least number of exponent digits, read anew for every number, as the runtime whose
 // output this follows does.
@@ -71,7 +47,7 @@ private:
 
 // printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
 struct finite_text {
-    const detail::digits& d;
+    const digits& d;
     bool scientific;
     std::int64_t fraction;  // digits after the point
     bool point;
@@ -143,27 +119,27 @@ protected:
         // A negative precision means the default, as for printf; a huge one is cut to printf's int.
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
-        detail::digits d;
-        detail::exact_digits(v, d);
+        digits d;
+        exact_digits(v, d);
         const finite_text text = layout(d, flags, precision);
         return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
     }
 
 private:
     // Rounds d and lays it out as printf's %f, %e or %g does for these flags and precision.
-    static finite_text layout(detail::digits& d, ios_base::fmtflags flags, std::int64_t precision)
+    static finite_text layout(digits& d, ios_base::fmtflags flags, std::int64_t precision)
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         finite_text text{d, floatfield == ios_base::scientific, precision, false,
                          (flags & ios_base::uppercase) != 0 ? 'E' : 'e', 0};
         if (floatfield == ios_base::fixed) {
-            detail::round_digits(d, d.exponent + 1 + precision);
+            round_digits(d, d.exponent + 1 + precision);
         } else if (floatfield == ios_base::scientific) {
-            detail::round_digits(d, precision + 1);
+            round_digits(d, precision + 1);
         } else {
             const std::int64_t p = std::max<std::int64_t>(precision, 1);
-            detail::round_digits(d, p);
+            round_digits(d, p);
             text.scientific = d.exponent < -4 || d.exponent >= p;
             text.fraction = text.scientific ? p - 1 : p - 1 - d.exponent;
             if (!showpoint) {
@@ -200,11 +176,6 @@ private:
 
 }  // namespace
 
-std::locale locale()
-{
-    static const std::locale with_numbers(std::locale(std::locale::classic(), new reader),
-                                          new writer);
-    return with_numbers;
-}
+std::num_put<char>* new_writer() { return new writer; }
 
-}  // namespace number_text
+}  // namespace number_text::detail
