@@ -51,7 +51,7 @@ input take_digits(input in, decimal& d, bool fraction, bool& any)
     for (; d.count < max_digits && !at_end(in) && is_digit(*in); ++in, ++kept)
         d.digit[d.count++] = static_cast<unsigned char>(*in - '0');
     // Past the kept digits only their count matters, and whether one is not zero: once one is,
-    // the rest need only counting, at the cost of a zero each.
+    // the rest need only counting.
     std::int64_t zeros = 0, rest = 0;
     in = take_while(in, is_zero, zeros);
     if (!at_end(in) && is_digit(*in)) {
