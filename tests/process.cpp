@@ -54,8 +54,8 @@ void place(posix_spawn_file_actions_t& actions, int fd, int target)
 }
 
 // Starts argv[0] with these standard streams and SIGPIPE at its default, as from a shell,
-// whatever the test process does with it. posix_spawn rather than fork, which qemu-user does
-// not carry through for every target.
+// whatever the test process does with it. posix_spawn rather than fork: under qemu-i386, the
+// child of a fork hangs before it can exec.
 pid_t spawn(std::vector<char*>& argv, std::vector<char*>& envp, int in, int out, int err)
 {
     posix_spawn_file_actions_t actions;
