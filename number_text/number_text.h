@@ -33,13 +33,6 @@ namespace number_text {
 // The classic locale, with this library's reading and writing of numbers.
 std::locale locale();
 
-// Prepares std::cin and std::cout for a console dialogue: both use locale(), std::cin reads
-// standard input through a buffer of its own and stays tied to std::cout, and a write to a
-// closed pipe fails quietly instead of raising SIGPIPE. A refill is one read(2), which never
-// waits for more than is there but always waits for something, even on input left non-blocking;
-// an error reading is the end of input. The buffer lives as long as std::cin.
-void prepare_console();
-
 }  // namespace number_text
 
 #endif

@@ -1,7 +1,7 @@
 // scambio: reads two numbers, exchanges them and prints them again.
 #include <iostream>
 
-#include "number_text.h"
+#include "console.h"
 
 float a, b;
 
@@ -14,7 +14,7 @@ void scambio()
 
 int main()
 {
-    number_text::prepare_console();
+    console::prepare();
     std::cout << "a=";
     std::cin >> a;
     std::cout << "b=";

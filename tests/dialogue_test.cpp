@@ -1,6 +1,7 @@
 // The program as a user meets it: whole runs, standard streams in, standard streams out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,76 @@ TEST(Dialogue, WaitsForInputLeftNonBlocking)
     EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
     ASSERT_TRUE(c.write("5\n"));
     expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=5\nb=3\n");
+}
+
+// A non-blocking input that ends is the end of input, not a reason to wait for more.
+TEST(Dialogue, EndsWhenInputLeftNonBlockingEnds)
+{
+    struct ending {
+        const char* input;
+        const char* output;
+    };
+    for (const ending& e : {ending{"", "a=b=Scambio avvenuto:\na=0\nb=0\n"},
+                            ending{"4", "a=b=Scambio avvenuto:\na=0\nb=4\n"}}) {
+        SCOPED_TRACE(::testing::Message() << "input \"" << e.input << "\"");
+        child_options options;
+        options.in = child_options::in_mode::nonblocking_pipe;
+        child c(program, options);
+        ASSERT_TRUE(c.write(e.input));
+        expect_clean(c.finish(10s), e.output);
+    }
+}
+
+// What a run that never waits costs in processor time: the program's start and its answer.
+std::chrono::microseconds ordinary_cpu()
+{
+    static const std::chrono::microseconds cpu = run(program, "3\n5\n").cpu;
+    return cpu;
+}
+
+// Waiting is sleeping: a program that polled in a loop would burn a core for as long as it waits.
+constexpr std::chrono::microseconds waiting_cpu_limit = 100ms;
+
+TEST(Dialogue, SleepsWhileWaitingForInput)
+{
+    child_options options;
+    options.in = child_options::in_mode::nonblocking_pipe;
+    child c(program, options);
+    ASSERT_TRUE(c.read_until("a=", 10s));
+    EXPECT_FALSE(c.exits_within(1s)) << "did not wait for the first number";
+    ASSERT_TRUE(c.write("3\n5\n"));
+    const child_result r = c.finish(10s);
+    expect_clean(r, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit)
+        << r.cpu.count() << " us against " << ordinary_cpu().count() << " us without waiting";
+}
+
+// Output that would block, as a pipe or terminal left non-blocking by a parent, or stopped with
+// Ctrl-S: the program waits for its reader, asleep, and the whole answer arrives.
+TEST(Dialogue, WaitsForOutputThatWouldBlock)
+{
+    using out_mode = child_options::out_mode;
+    for (out_mode mode : {out_mode::full_nonblocking_pipe, out_mode::stopped_terminal}) {
+        SCOPED_TRACE(mode == out_mode::stopped_terminal ? "stopped terminal" : "full pipe");
+        child_options options;
+        options.out = mode;
+        child c(program, options);
+        ASSERT_TRUE(c.write("3\n5\n"));
+        EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for its output to be taken";
+        c.start_output();
+        const child_result r = c.finish(10s);
+        expect_clean(r, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+        EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit);
+    }
+}
+
+// A file-size limit is one more failed write: the output ends where the limit is, quietly.
+TEST(Dialogue, EndsItsOutputQuietlyAtAFileSizeLimit)
+{
+    child_options options;
+    options.out = child_options::out_mode::limited_file;
+    options.file_limit = 10;
+    expect_clean(run(program, "3\n5\n", options), "a=b=Scambi");
 }
 
 // The console's standard input outlives main, as std::cin does: a static destructor can read.

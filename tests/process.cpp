@@ -11,7 +11,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -53,9 +56,36 @@ void place(posix_spawn_file_actions_t& actions, int fd, int target)
         posix_spawn_file_actions_adddup2(&actions, fd, target);
 }
 
-// Starts argv[0] with these standard streams and SIGPIPE at its default, as from a shell,
-// whatever the test process does with it. posix_spawn rather than fork: under qemu-i386, the
-// child of a fork hangs before it can exec.
+// Writes to the non-blocking `fd` until it would block; returns how much it took.
+size_t fill(int fd)
+{
+    const std::string block(4096, 'x');
+    size_t filled = 0;
+    for (size_t size = block.size(); size > 0; size /= 2)
+        for (ssize_t n; (n = ::write(fd, block.data(), size)) > 0;)
+            filled += static_cast<size_t>(n);
+    check(errno == EAGAIN || errno == EWOULDBLOCK, "filling a pipe");
+    return filled;
+}
+
+// A pseudo-terminal that passes bytes as they are, its child's side opened non-blocking with
+// output stopped, as by Ctrl-S. Returns that side; `master` is the side that reads its output.
+int stopped_terminal(int& master)
+{
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "posix_openpt");
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios settings{};
+    check(terminal >= 0 && tcgetattr(terminal, &settings) == 0, "opening a terminal");
+    cfmakeraw(&settings);
+    check(tcsetattr(terminal, TCSANOW, &settings) == 0 && tcflow(terminal, TCOOFF) == 0,
+          "stopping a terminal");
+    return terminal;
+}
+
+// Starts argv[0] with these standard streams and SIGPIPE and SIGXFSZ at their defaults, as from
+// a shell, whatever the test process does with them. posix_spawn rather than fork: under
+// qemu-i386, the child of a fork hangs before it can exec.
 pid_t spawn(std::vector<char*>& argv, std::vector<char*>& envp, int in, int out, int err)
 {
     posix_spawn_file_actions_t actions;
@@ -68,6 +98,7 @@ pid_t spawn(std::vector<char*>& argv, std::vector<char*>& envp, int in, int out,
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
@@ -111,24 +142,45 @@ child::child(const std::vector<std::string>& command, const child_options& optio
         child_in = -1;
     else if (options.in == child_options::in_mode::directory)
         child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    using out_mode = child_options::out_mode;
     int child_out = out[1];
-    if (options.out == child_options::out_mode::closed)
+    if (options.out == out_mode::closed) {
         child_out = -1;
-    else if (options.out == child_options::out_mode::full_device)
+    } else if (options.out == out_mode::full_device) {
         child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else if (options.out == out_mode::full_nonblocking_pipe) {
+        check(fcntl(child_out, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+        filler_ = fill(child_out);
+    } else if (options.out == out_mode::stopped_terminal) {
+        int master = -1;
+        child_out = terminal_ = stopped_terminal(master);
+        close(out[0]);
+        out[0] = master;
+    } else if (options.out == out_mode::limited_file) {
+        child_out = file_ = memfd_create("scambio-output", MFD_CLOEXEC);
+        check(file_ >= 0, "memfd_create");
+    }
 
+    // The limit is inherited through exec; the test process has it only while it starts the child.
+    rlimit unlimited{};
+    check(getrlimit(RLIMIT_FSIZE, &unlimited) == 0, "getrlimit");
+    if (options.out == out_mode::limited_file) {
+        const rlimit limited{static_cast<rlim_t>(options.file_limit), unlimited.rlim_max};
+        check(setrlimit(RLIMIT_FSIZE, &limited) == 0, "setrlimit");
+    }
     pid_ = spawn(argv, envp, child_in, child_out, err[1]);
+    check(setrlimit(RLIMIT_FSIZE, &unlimited) == 0, "setrlimit");
     close(in[0]);
     close(out[1]);
     close(err[1]);
     if (child_in != in[0] && child_in >= 0)
         close(child_in);
-    if (child_out != out[1] && child_out >= 0)
+    if (child_out != out[1] && child_out != terminal_ && child_out != file_ && child_out >= 0)
         close(child_out);
     in_ = in[1];
     out_ = out[0];
     err_ = err[0];
-    if (options.out == child_options::out_mode::broken_pipe) {
+    if (options.out == out_mode::broken_pipe || options.out == out_mode::limited_file) {
         close(out_);
         out_ = -1;
     }
@@ -140,9 +192,18 @@ child::~child()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    for (int fd : {in_, out_, err_})
+    for (int fd : {in_, out_, err_, terminal_, file_})
         if (fd >= 0)
             close(fd);
+}
+
+void child::start_output()
+{
+    if (terminal_ >= 0) {
+        check(tcflow(terminal_, TCOON) == 0, "starting a terminal");
+        close(terminal_);  // the child's copy is the last: its exit ends the output
+        terminal_ = -1;
+    }
 }
 
 bool child::write(std::string_view data) const
@@ -217,8 +278,21 @@ bool child::read_until(std::string_view text, std::chrono::milliseconds limit)
 child_result child::finish(std::chrono::milliseconds limit)
 {
     close_input();
+    start_output();
     pump(std::chrono::steady_clock::now() + limit, true);
     exits_within(limit);
+    result_.out.erase(0, filler_);
+    filler_ = 0;
+    if (file_ >= 0) {
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(file_, buffer, sizeof buffer, at);
+            if (n <= 0)
+                break;
+            result_.out.append(buffer, static_cast<size_t>(n));
+            at += n;
+        }
+    }
     return result_;
 }
 
@@ -227,9 +301,13 @@ bool child::exits_within(std::chrono::milliseconds limit)
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!reaped_) {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        rusage usage{};
+        if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
             reaped_ = true;
             result_.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            using std::chrono::seconds, std::chrono::microseconds;
+            for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+                result_.cpu += seconds(t.tv_sec) + microseconds(t.tv_usec);
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline)

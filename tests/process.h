@@ -11,18 +11,28 @@
 
 struct child_options {
     enum class in_mode { pipe, nonblocking_pipe, closed, directory };
-    enum class out_mode { pipe, closed, broken_pipe, full_device };
+    enum class out_mode {
+        pipe,
+        closed,
+        broken_pipe,
+        full_device,
+        full_nonblocking_pipe,  // non-blocking, and filled to capacity before the child starts
+        stopped_terminal,       // a non-blocking pseudo-terminal, output stopped until started
+        limited_file,           // a regular file, the child's file size limited to file_limit
+    };
 
     std::vector<std::string> args;  // after the program's own name
-    std::vector<std::string> env;   // NAME=VALUE added to a clean environment
+    std::vector<std::string> env;   // NAME=VALUE, added to what the child inherits (see child)
     in_mode in = in_mode::pipe;
     out_mode out = out_mode::pipe;
+    long file_limit = 0;  // bytes, for out_mode::limited_file
 };
 
 struct child_result {
-    std::string out;
+    std::string out;  // what the child wrote, without what filled the pipe before it started
     std::string err;
     int exit_status = -1;  // -1 unless the child exited normally
+    std::chrono::microseconds cpu{};  // user and system time, once it has exited
 };
 
 // How to start a program built here: its path, after the build's emulator if it has one.
@@ -36,6 +46,9 @@ public:
     child(const child&) = delete;
     child& operator=(const child&) = delete;
     ~child();
+
+    // Starts the output of a stopped terminal. A full pipe drains as the output is read.
+    void start_output();
 
     // Writes to its standard input; false once it has stopped reading.
     bool write(std::string_view data) const;
@@ -58,6 +71,9 @@ private:
 
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
+    int terminal_ = -1;  // the stopped terminal's own side, until started
+    int file_ = -1;      // the limited file
+    size_t filler_ = 0;  // bytes that filled the pipe before the child wrote
     child_result result_;
     bool reaped_ = false;
 };

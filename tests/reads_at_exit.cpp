@@ -2,7 +2,7 @@
 // console's standard input must still be there for it.
 #include <iostream>
 
-#include "number_text.h"
+#include "console.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct reads_at_exit {
 
 int main()
 {
-    number_text::prepare_console();
+    console::prepare();
     float v = 0;
     std::cout << "in main=";
     std::cin >> v;

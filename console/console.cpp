@@ -1,0 +1,125 @@
+// The standard streams set up for a console dialogue.
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <iostream>
+#include <new>
+#include <streambuf>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "number_text.h"
+
+namespace console {
+namespace {
+
+// Waits until `fd` is ready for `events`; false if it cannot be waited on.
+bool wait_for(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, -1) >= 0 || errno == EINTR;
+}
+
+// Whether a failed read or write only says that the descriptor would block.
+bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+// Reads what standard input has, at least one byte, waiting for it; 0 at its end or on an error.
+ssize_t read_input(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+        if (n >= 0)
+            return n;
+        if (would_block() ? !wait_for(STDIN_FILENO, POLLIN) : errno != EINTR)
+            return 0;
+    }
+}
+
+// Writes all of `data` to standard output, waiting while it would block; false once it fails.
+bool write_output(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n == 0 || (would_block() ? !wait_for(STDOUT_FILENO, POLLOUT) : errno != EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Standard input through a buffer of our own: one read(2) per refill, which returns what has
+// arrived rather than waiting to fill the buffer, so that a dialogue never stalls on input that
+// is already there.
+class console_input final : public std::streambuf {
+protected:
+    int_type underflow() override
+    {
+        const ssize_t n = read_input(buffer_, sizeof buffer_);
+        if (n == 0)
+            return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    // As much as a Linux pipe holds: one read takes all that a writer has queued.
+    char buffer_[1 << 16];
+};
+
+// Standard output through a buffer of our own, written out with one write(2) a flush, and only
+// when flushed or full. Once a write fails, the output has ended: what follows is dropped.
+class console_output final : public std::streambuf {
+public:
+    console_output() { setp(buffer_, buffer_ + sizeof buffer_); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        ended_ = ended_ || !write_output(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return ended_ ? -1 : 0;
+    }
+
+private:
+    // Far more than a dialogue writes between two flushes.
+    char buffer_[1 << 12];
+    bool ended_ = false;
+};
+
+// Built once in static storage and never destroyed, as the standard streams are not.
+template <class Buffer>
+Buffer& lasting()
+{
+    alignas(Buffer) static unsigned char storage[sizeof(Buffer)];
+    static Buffer* const buffer = new (storage) Buffer;
+    return *buffer;
+}
+
+}  // namespace
+
+void prepare()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::cin.rdbuf(&lasting<console_input>());
+    std::cout.rdbuf(&lasting<console_output>());
+    std::cin.imbue(number_text::locale());
+    std::cout.imbue(number_text::locale());
+}
+
+}  // namespace console
