@@ -150,6 +150,45 @@ TEST(Read, KeepsLongNumbersExact)
     });
 }
 
+// Midpoints between neighbouring floats with the most significant digits any midpoint has, 113:
+// (2m + 1) × 5^150 × 10^-150, halfway between m and m + 1 least subnormals, near the least
+// normal. Each decides its rounding only at its last digit: as written it is a tie, to the even
+// neighbour; a trailing 1 puts it above, its last digit lowered below. A reader that keeps fewer
+// digits cannot tell the tie from a value above it.
+TEST(Read, RoundsMidpointsAtTheirLastSignificantDigit)
+{
+    struct midpoint {
+        std::string digits;  // 113 of them, the value being digits × 10^-150
+        std::uint32_t lower, upper;  // the neighbours' bits: m and m + 1
+        std::uint32_t tie;
+    };
+    const midpoint midpoints[] = {
+        // (2^25 - 1) × 2^-150: between the largest float below 2^-125 and 2^-125
+        {"2350988631579651799696619528258012191141524549531077949191714824703420324419900211410094"
+         "9256680905818939208984375",
+         0x00FFFFFF, 0x01000000, 0x01000000},
+        // (2^25 - 3) × 2^-150, whose lower neighbour is the even one
+        {"2350988491449805367214912435885053862149911421504883761540137648996591935440791942824034"
+         "7770042717456817626953125",
+         0x00FFFFFE, 0x00FFFFFF, 0x00FFFFFE},
+        // 15000001 × 2^-150, among the smallest with 113 digits
+        {"1050973918308536019433650733653916262956003020420483922643589800770757506503949585408008"
+         "7156035006046295166015625",
+         0x007270E0, 0x007270E1, 0x007270E0},
+    };
+    for (const midpoint& m : midpoints) {
+        ASSERT_EQ(m.digits.size(), 113u);
+        std::string below = m.digits;
+        --below.back();
+        expect_reads({
+            {m.digits + "e-150", m.tie, eof, ""},
+            {m.digits + "1e-151", m.upper, eof, ""},
+            {below + "e-150", m.lower, eof, ""},
+            {"0." + m.digits + "e-37", m.tie, eof, ""},
+        });
+    }
+}
+
 // The public data: decimal strings with their correctly rounded floats, computed elsewhere.
 TEST(Read, AgreesWithPublicDataBitForBit)
 {

@@ -84,23 +84,38 @@ TEST_F(Write, UsesSixSignificantDigitsAndThreeExponentDigits)
     });
 }
 
+// Each value lies on or within a few units of a midpoint at the precision it is printed with, so
+// only rounding from the exact binary value, ties to even, gives these digits.
 TEST_F(Write, RoundsTheExactValueTiesToEven)
 {
-    expect_prints({
-        {100000.5, "100000"},
-        {100001.5, "100002"},
-        {1234565, "1.23456e+006"},
-        {1234575, "1.23458e+006"},
-        {1234565.0000001, "1.23457e+006"},
-        {999999.5, "1e+006"},
-        {999999.4, "999999"},
-        {9.5, "9.5"},
-        {0.3f, "0.3"},          // 0.300000011920928955078125
-        {2.675, "2.675"},
-        {1.0000005f, "1"},      // 1.00000047683715820312, below the midpoint
-        {9999995, "1e+007"},
-        {9999985, "9.99998e+006"},
-    });
+    struct rounding_case {
+        double value;
+        int precision;
+        const char* text;
+    };
+    const rounding_case cases[] = {
+        {100000.5, 6, "100000"},
+        {100001.5, 6, "100002"},
+        {1234565, 6, "1.23456e+006"},
+        {1234575, 6, "1.23458e+006"},
+        {1234565.0000001, 6, "1.23457e+006"},
+        {999999.5, 6, "1e+006"},
+        {999999.4, 6, "999999"},
+        {9999995, 6, "1e+007"},
+        {9999985, 6, "9.99998e+006"},
+        {8.5, 1, "8"},
+        {9.5, 1, "1e+001"},
+        {0.3f, 8, "0.30000001"},  // 0.300000011920928955078125
+        {2.675, 3, "2.67"},       // 2.67499999999999982236431605997495353221893310546875
+        {1.0000005f, 7, "1"},     // 1.000000476837158203125, below 1.0000005
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+    };
+    for (const rounding_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.value << " to "
+                                          << c.precision << " digits");
+        EXPECT_EQ(print(c.value, [&](std::ostream& out) { out.precision(c.precision); }), c.text);
+    }
 }
 
 TEST_F(Write, ChangesNotationAtTheDecimalExponentsMinus4And6)
@@ -244,6 +259,46 @@ TEST_F(Write, PadsAsTheLibraryDoes)
                     ours << v << '|';
                     EXPECT_EQ(ours.str(), library.str() + '|') << "the width is used once";
                 }
+}
+
+// Width, fill and adjustment where an exponent shows, its digits counted in the width.
+TEST(WriteEnvironment, PadsValuesWithAnExponent)
+{
+    struct padding_case {
+        double value;
+        std::ios_base::fmtflags flags;
+        int width;
+        const char* exponent_digits;  // PRINTF_EXPONENT_DIGITS, or nullptr for unset
+        const char* text;
+    };
+    const std::ios_base::fmtflags left = std::ios_base::left, right = std::ios_base::right,
+                                  internal = std::ios_base::internal, none{};
+    const padding_case cases[] = {
+        {1e6, none, 14, nullptr, "********1e+006"},
+        {1e6, right, 14, nullptr, "********1e+006"},
+        {1e6, left, 14, nullptr, "1e+006********"},
+        {-1.5e-7, internal, 14, nullptr, "-*****1.5e-007"},
+        {1e6, internal | std::ios_base::showpos, 14, nullptr, "+*******1e+006"},
+        {2.5e123, right, 14, nullptr, "******2.5e+123"},
+        {1e6, right, 6, nullptr, "1e+006"},
+        {1e6, right, 3, nullptr, "1e+006"},
+        {1.0, right | std::ios_base::scientific, 12, nullptr, "1.000000e+000"},
+        {0.5, left | std::ios_base::scientific, 14, nullptr, "5.000000e-001*"},
+        {1e6, right, 14, "2", "*********1e+06"},
+        {-1.5e-7, internal, 14, "2", "-******1.5e-07"},
+        {2.5e123, left, 14, "2", "2.5e+123******"},
+        {-0.5, internal | std::ios_base::scientific, 14, "2", "-*5.000000e-01"},
+    };
+    for (const padding_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.value << " flags "
+                                          << c.flags << " width " << c.width << " digits "
+                                          << (c.exponent_digits ? c.exponent_digits : "unset"));
+        exponent_digits_env env(c.exponent_digits);
+        EXPECT_EQ(print(c.value, [&](std::ostream& out) {
+            out.flags(c.flags);
+            out << std::setw(c.width) << std::setfill('*');
+        }), c.text);
+    }
 }
 
 TEST_F(Write, LeavesHexfloatToTheLibrary)
