@@ -2,6 +2,7 @@
 #include "digits.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace number_text::detail {
@@ -25,7 +26,7 @@ public:
     explicit decimal_integer(u64 v)
     {
         for (; v != 0; v /= limb_base)
-            limb_[size_++] = static_cast<u32>(v % limb_base);
+            push(static_cast<u32>(v % limb_base));
     }
 
     void multiply(u32 m)
@@ -37,7 +38,7 @@ public:
             carry = p / limb_base;
         }
         for (; carry != 0; carry /= limb_base)
-            limb_[size_++] = static_cast<u32>(carry % limb_base);
+            push(static_cast<u32>(carry % limb_base));
     }
 
     // Writes the decimal digits, most significant first, without leading zeros; returns how many.
@@ -57,6 +58,12 @@ public:
 
 private:
     static constexpr int capacity = (max_double_digits + limb_digits - 1) / limb_digits;
+
+    void push(u32 v)
+    {
+        assert(size_ < capacity);
+        limb_[size_++] = v;
+    }
 
     static int leading_zeros(const char* group)
     {

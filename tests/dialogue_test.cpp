@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
 
 #include "process.h"
 
@@ -73,11 +76,20 @@ TEST(Dialogue, WritesExactlyThisForEachInput)
     }
 }
 
+// In an Italian locale the decimal point is a comma: the program's numbers take no notice.
 TEST(Dialogue, IgnoresArgumentsAndTheLocale)
 {
+    ASSERT_EQ(setenv("LOCPATH", SCAMBIO_LOCALE_DIR, 1), 0);
+    const bool found = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
+    const std::string point = found ? std::localeconv()->decimal_point : "";
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(found) << "no locale it_IT.UTF-8 in " << SCAMBIO_LOCALE_DIR;
+    EXPECT_EQ(point, ",");
+
     child_options options;
     options.args = {"--help", "-1e6"};
-    options.env = {"LC_ALL=it_IT.UTF-8", "LANG=it_IT.UTF-8"};
+    options.env = {std::string("LOCPATH=") + SCAMBIO_LOCALE_DIR, "LC_ALL=it_IT.UTF-8", "LANG=it_IT.UTF-8"};
     expect_clean(run(program, "2.5 1e6\n", options), "a=b=Scambio avvenuto:\na=1e+006\nb=2.5\n");
 }
 

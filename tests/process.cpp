@@ -23,7 +23,7 @@ const std::chrono::milliseconds default_limit{60000};
 
 bool inherited(const char* entry)
 {
-    const char* const dropped[] = {"PRINTF_EXPONENT_DIGITS=", "LC_", "LANG="};
+    const char* const dropped[] = {"PRINTF_EXPONENT_DIGITS=", "LC_", "LANG=", "LOCPATH="};
     return std::none_of(std::begin(dropped), std::end(dropped), [&](const char* name) {
         return std::strncmp(entry, name, std::strlen(name)) == 0;
     });

@@ -143,6 +143,8 @@ TEST_F(Write, PrintsSubnormalsAndExtremes)
         {FLT_MIN, "1.17549e-038"},
         {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
         {DBL_MIN, "2.22507e-308"},
+        // (2^53 - 1) × 2^-1074: with 767 digits, the longest exact expansion of any double
+        {std::nextafter(2 * DBL_MIN, 0.0), "4.45015e-308"},
         {DBL_MAX, "1.79769e+308"},
     });
 }
