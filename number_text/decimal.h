@@ -4,26 +4,58 @@
 
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <streambuf>
 
 namespace number_text::detail {
 
-// A rounding decision can only hinge on a midpoint between neighbouring floats, (2m + 1) × 2^k
-// with 2m + 1 < 2^25 and k >= -150, and no midpoint has more than the 113 significant digits of
-// (2^25 - 1) × 5^150. So a text that keeps going past 113 digits lies on one side of every
-// midpoint, and `inexact` says which: that a non-zero digit followed the kept ones.
-inline constexpr int max_digits = 120;
-static_assert(max_digits >= 113, "every midpoint must fit in the kept digits");
+static_assert(std::numeric_limits<float>::is_iec559, "floats are IEEE 754 binary32");
+
+// The most significant digits of any midpoint between neighbouring floats. A rounding decision
+// can only hinge on a midpoint, (2m + 1) × 2^k with 2m + 1 < 2^(digits + 1) and k at least one
+// below the least subnormal's exponent; its digits are those of (2m + 1) × 5^-k, most of all
+// for the greatest 2m + 1 and the least k.
+constexpr int longest_midpoint_digits()
+{
+    constexpr int digits = std::numeric_limits<float>::digits;
+    constexpr int least_k = std::numeric_limits<float>::min_exponent - digits - 1;
+    constexpr std::uint32_t base = 1'000'000'000;  // nine decimal digits a limb
+    std::uint32_t limb[16] = {(std::uint32_t{1} << (digits + 1)) - 1};
+    int size = 1;
+    for (int i = 0; i < -least_k; ++i) {
+        std::uint64_t carry = 0;
+        for (int j = 0; j < size; ++j) {
+            const std::uint64_t p = std::uint64_t{limb[j]} * 5 + carry;
+            limb[j] = static_cast<std::uint32_t>(p % base);
+            carry = p / base;
+        }
+        if (carry != 0)
+            limb[size++] = static_cast<std::uint32_t>(carry);
+    }
+    int top_digits = 0;
+    for (std::uint32_t v = limb[size - 1]; v != 0; v /= 10)
+        ++top_digits;
+    return (size - 1) * 9 + top_digits;
+}
+
+// So a text that goes on past this many significant digits lies on one side of every midpoint,
+// and `inexact` says which: that a non-zero digit followed the kept ones.
+inline constexpr int max_digits = longest_midpoint_digits();
+static_assert(max_digits == 113, "(2^25 - 1) × 5^150 has 113 digits");
+
+// A digit count is at most the length of a text, which is far below 2^62 characters (4 EiB).
+inline constexpr std::int64_t max_text_length = std::int64_t{1} << 62;
 
 // An explicit exponent stops growing once it reaches this: far beyond any exponent that can
-// matter, and far enough below the int64 limit that adding a count of digits (one per character
-// of input) to the final value cannot overflow.
+// matter, and low enough that the digit counts added to it cannot overflow.
 inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
-static_assert(exponent_cap * 10 + 9 < INT64_MAX / 4, "room for the digit counts");
+static_assert(exponent_cap * 10 + 9 <= std::numeric_limits<std::int64_t>::max() - max_text_length,
+              "room for the digit counts");
 
-// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^exponent,
-// where digit[0] is not 0 and ε lies in (0, 1) when `inexact`, else is 0. No digits: zero.
-struct decimal {
+// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^exponent: the kept
+// digits, as values 0 to 9, read as an integer whose last digit has the place `exponent`.
+// digit[0] is not 0, and ε lies in (0, 1) when `inexact`, else is 0. No digits: zero.
+struct scanned_decimal {
     bool negative = false;
     bool inexact = false;
     int count = 0;
@@ -36,11 +68,11 @@ using input = std::istreambuf_iterator<char>;
 // Takes from `in`, up to the end of its stream, the longest prefix of the number grammar and
 // stores what it says in `d`. Returns whether that prefix is a complete number; `in` is left on
 // the first character not taken.
-bool scan(input& in, decimal& d);
+bool scan(input& in, scanned_decimal& d);
 
 // The float nearest to `d`, ties to even: ±infinity when its magnitude rounds beyond the largest
 // finite float, a subnormal or a signed zero when it is that small.
-float to_float(const decimal& d);
+float to_float(const scanned_decimal& d);
 
 }  // namespace number_text::detail
 

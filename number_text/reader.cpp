@@ -19,7 +19,7 @@ protected:
                      float& v) const override
     {
         // istream passes the end-of-stream iterator as `end`, and reading stops there.
-        decimal d;
+        scanned_decimal d;
         const bool whole = scan(in, d);
         float f = whole ? to_float(d) : 0.0f;
         err = whole ? ios_base::goodbit : ios_base::failbit;

@@ -40,9 +40,11 @@ template <class Pred>
     return in;
 }
 
-// Takes a run of significand digits into d; `fraction` says whether it stands after the point.
-// `any` says whether there was at least one.
-input take_digits(input in, decimal& d, bool fraction, bool& any)
+// Where a run of significand digits stands: before the point, or after it.
+enum class run { whole, fraction };
+
+// Takes a run of significand digits into d; `any` says whether there was at least one.
+input take_digits(input in, scanned_decimal& d, run where, bool& any)
 {
     std::int64_t leading = 0;  // zeros before the first significant digit
     if (d.count == 0)
@@ -58,7 +60,7 @@ input take_digits(input in, decimal& d, bool fraction, bool& any)
         d.inexact = true;
         in = take_while(in, is_digit, rest);
     }
-    d.exponent += fraction ? -(leading + kept) : zeros + rest;
+    d.exponent += where == run::fraction ? -(leading + kept) : zeros + rest;
     any = leading + kept + zeros + rest > 0;
     return in;
 }
@@ -77,27 +79,28 @@ input take_exponent_digits(input in, std::int64_t& e, bool& any)
 
 }  // namespace
 
-bool scan(input& in, decimal& d)
+bool scan(input& in, scanned_decimal& d)
 {
     char sign = '\0', point = '\0', marker = '\0';
-    bool digits = false, fraction_digits = false;
+    bool whole_digits = false, fraction_digits = false;
     in = take_one_of(in, "+-", sign);
     d.negative = sign == '-';
-    in = take_digits(in, d, false, digits);
+    in = take_digits(in, d, run::whole, whole_digits);
     in = take_one_of(in, ".", point);
     if (point != '\0')
-        in = take_digits(in, d, true, fraction_digits);
-    if (!digits && !fraction_digits)
+        in = take_digits(in, d, run::fraction, fraction_digits);
+    if (!whole_digits && !fraction_digits)
         return false;
 
     in = take_one_of(in, "eE", marker);
     if (marker == '\0')
         return true;
+    char exponent_sign = '\0';
     bool exponent_digits = false;
     std::int64_t exponent = 0;
-    in = take_one_of(in, "+-", sign);
+    in = take_one_of(in, "+-", exponent_sign);
     in = take_exponent_digits(in, exponent, exponent_digits);
-    d.exponent += sign == '-' ? -exponent : exponent;
+    d.exponent += exponent_sign == '-' ? -exponent : exponent;
     return exponent_digits;
 }
 

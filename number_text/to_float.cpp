@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "decimal.h"
 
@@ -11,32 +12,49 @@ namespace {
 
 using u32 = std::uint32_t;
 using u64 = std::uint64_t;
+using limits = std::numeric_limits<float>;
 
-// Where the decimal exponent of the first digit, lead, settles the answer alone: a value of
-// 10^39 or more overflows; one below 10^-46, under half the least subnormal (2^-150 ≈ 7.0e-46),
-// rounds to zero.
-constexpr std::int64_t overflow_lead = 39;
-constexpr std::int64_t zero_lead = -47;
+// The binary32 layout: a significand of `digits` bits, the first implicit in normal numbers.
+constexpr int significand_bits = limits::digits;                       // 24
+constexpr int fraction_bits = significand_bits - 1;                    // 23 stored
+constexpr int min_normal_exponent = limits::min_exponent - 1;          // 2^-126
+constexpr int max_exponent = limits::max_exponent - 1;                 // 2^127
+constexpr int min_ulp_exponent = min_normal_exponent - fraction_bits;  // 2^-149, least subnormal
+constexpr u32 sign_bit = u32{1} << 31;
+constexpr u32 infinity_bits = u32{2 * max_exponent + 1} << fraction_bits;  // all exponent bits
+static_assert(infinity_bits == 0x7F800000);
 
-// The scaled quotient gets at least this many bits: 24 of significand, a round bit and a spare.
-constexpr int quotient_bits = 26;
+// Where the decimal place of the first digit, lead, settles the answer alone: a value with a
+// lead above max_lead overflows, one with a lead below min_lead rounds to zero.
+constexpr std::int64_t max_lead = limits::max_exponent10;  // 10^38 <= FLT_MAX < 2^128 < 10^39
+static_assert(1e38 <= limits::max() && 2.0 * limits::max() < 1e39);
+constexpr std::int64_t min_lead = -46;  // 10^-46 <= half the least subnormal < 10^-45
+static_assert(1e-46 <= limits::denorm_min() / 2.0 && limits::denorm_min() / 2.0 < 1e-45);
 
-// Bits by which a value as small as 10^zero_lead must be scaled to reach 2^quotient_bits,
-// rounding log2(10) = 3.32193 up to 3.322.
+// The scaled quotient below is at least 2^quotient_bits, so that it has the significand's bits
+// and the round bit below them; every bit further down only counts as sticky.
+constexpr int quotient_bits = significand_bits;
+
+// At least n × log2(10) bits, the bits an n-digit integer may need: log2(10) = 3.32193 is
+// rounded up to 3.322.
+constexpr int bits_for_digits(std::int64_t n) { return static_cast<int>((n * 3322 + 999) / 1000); }
+
+// Bits by which a value as small as 10^lead must be scaled to reach 2^quotient_bits.
 constexpr int scale_bits(std::int64_t lead)
 {
-    return quotient_bits + (lead < 0 ? static_cast<int>((-lead * 3322 + 999) / 1000) : 0);
+    return quotient_bits + (lead < 0 ? bits_for_digits(-lead) : 0);
 }
 
-constexpr int max_scale_bits = scale_bits(zero_lead + 1);
-constexpr int max_digit_bits = max_digits * 3322 / 1000 + 1;  // bits of a max_digits integer
+constexpr int max_scale_bits = scale_bits(min_lead);
+constexpr int max_digit_bits = bits_for_digits(max_digits);
 
-constexpr u32 infinity_bits = 0x7F800000;
-constexpr u32 sign_bit = 0x80000000;
-constexpr u32 pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr u32 pow10[] = {1,      10,      100,      1000,      10000,
+                         100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr int pow10_step = 9;  // the largest power of ten in pow10, and in a u32
 
-// An unsigned integer of fixed capacity: the kept digits, scaled by 2^max_scale_bits.
-class integer {
+// An unsigned integer in base 2^32 of fixed capacity: the kept digits, scaled by
+// 2^max_scale_bits.
+class binary_integer {
 public:
     // *this = *this * m + a
     void multiply_add(u32 m, u32 a)
@@ -141,49 +159,49 @@ float from_bits(u32 bits)
 
 }  // namespace
 
-float to_float(const decimal& d)
+float to_float(const scanned_decimal& d)
 {
     const u32 sign = d.negative ? sign_bit : 0;
     const std::int64_t lead = d.count - 1 + d.exponent;
-    if (d.count == 0 || lead < zero_lead + 1)
+    if (d.count == 0 || lead < min_lead)
         return from_bits(sign);
-    if (lead >= overflow_lead)
+    if (lead > max_lead)
         return from_bits(sign | infinity_bits);
 
-    // Now |exponent| <= max_digits - zero_lead: small enough for int.
+    // Now |exponent| <= max_digits - min_lead: small enough for int.
     const int exponent = static_cast<int>(d.exponent);
-    integer q;
-    for (int i = 0; i < d.count; i += 9) {
-        int n = std::min(9, d.count - i);
+    binary_integer q;
+    for (int i = 0; i < d.count; i += pow10_step) {
+        const int n = std::min(pow10_step, d.count - i);
         u32 chunk = 0;
         for (int j = i; j < i + n; ++j)
             chunk = chunk * 10 + d.digit[j];
         q.multiply_add(pow10[n], chunk);
     }
-    for (int e = exponent; e > 0; e -= 9)
-        q.multiply_add(pow10[std::min(e, 9)], 0);
+    for (int e = exponent; e > 0; e -= pow10_step)
+        q.multiply_add(pow10[std::min(e, pow10_step)], 0);
 
     // q = floor(value × 2^scale), at least 2^quotient_bits; sticky: whether anything was lost.
     const int scale = scale_bits(lead);
     q.shift_left(scale);
     bool sticky = d.inexact;
-    for (int e = -exponent; e > 0; e -= 9)
-        sticky |= q.divide(pow10[std::min(e, 9)]) != 0;
+    for (int e = -exponent; e > 0; e -= pow10_step)
+        sticky |= q.divide(pow10[std::min(e, pow10_step)]) != 0;
 
     const int log2 = q.bit_length() - 1 - scale;  // floor(log2(value))
-    if (log2 > 127)
+    if (log2 > max_exponent)
         return from_bits(sign | infinity_bits);
-    const int ulp = std::max(log2, -126) - 23;  // exponent of the significand's last bit
-    const int below = scale + ulp;              // bits of q below that bit, at least 3
-    u32 m = q.bits(below, 24);
+    // The place of the significand's last bit, and the bits of q below it: at least one.
+    const int ulp = std::max(log2, min_normal_exponent) - fraction_bits;
+    const int below = scale + ulp;
+    u32 m = q.bits(below, significand_bits);
     const bool half = q.bits(below - 1, 1) != 0;
     sticky |= q.any_below(below - 1);
     if (half && (sticky || (m & 1) != 0))
         ++m;
     // The significand's leading bit carries into the exponent field, so this also turns a
     // rounded-up subnormal into the least normal and a rounded-up 2^128 - ε into infinity.
-    const u32 bits = m + (static_cast<u32>(ulp + 149) << 23);
-    return from_bits(sign | std::min(bits, infinity_bits));
+    return from_bits(sign | (m + (static_cast<u32>(ulp - min_ulp_exponent) << fraction_bits)));
 }
 
 }  // namespace number_text::detail

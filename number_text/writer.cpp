@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ios>
 #include <iterator>
+#include <string_view>
 
 #include "digits.h"
 #include "facets.h"
@@ -15,9 +16,11 @@ namespace {
 
 using std::ios_base;
 
-// The least number of exponent digits, read anew for every number, as the runtime whose
-// output this follows does.
-int exponent_digits()
+// The least number of digits an exponent is written with: three, so that exponents line up in
+// columns whatever their size up to a double's largest, or two when PRINTF_EXPONENT_DIGITS
+// begins with 0, 1 or 2. The variable is read for every number, so that a change of it between
+// two numbers shows in the second.
+int least_exponent_digits()
 {
     const char* v = std::getenv("PRINTF_EXPONENT_DIGITS");
     return v != nullptr && v[0] >= '0' && v[0] <= '2' ? 2 : 3;
@@ -47,19 +50,19 @@ private:
 
 // printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
 struct finite_text {
-    const digits& d;
+    const scientific_digits& d;
     bool scientific;
     std::int64_t fraction;  // digits after the point
     bool point;
     char e;                 // 'e' or 'E'
-    int exponent_digits;    // at least this many
+    int min_exponent_digits;
 
     std::int64_t size() const
     {
         if (!scientific)
             return std::max(d.exponent, 0) + 1 + point + fraction;
         const int x = std::abs(d.exponent);
-        return 1 + point + fraction + 2 + std::max(exponent_digits, x >= 100 ? 3 : x >= 10 ? 2 : 1);
+        return 1 + point + fraction + 2 + std::max(min_exponent_digits, x >= 100 ? 3 : x >= 10 ? 2 : 1);
     }
 
     void write(sink& out) const
@@ -85,7 +88,7 @@ struct finite_text {
         out.put(d.exponent < 0 ? '-' : '+');
         char text[3];  // a double's decimal exponent is below 1000
         int n = 0;
-        for (int x = std::abs(d.exponent); x != 0 || n < exponent_digits; x /= 10)
+        for (int x = std::abs(d.exponent); x != 0 || n < min_exponent_digits; x /= 10)
             text[n++] = static_cast<char>('0' + x % 10);
         while (n > 0)
             out.put(text[--n]);
@@ -109,37 +112,40 @@ protected:
         str.width(0);
 
         if (!std::isfinite(v)) {
-            const char* text = std::isinf(v) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-            return pad(out, str, fill, width, sign, 3, [&](sink& s) {
-                for (const char* p = text; *p != '\0'; ++p)
-                    s.put(*p);
-            });
+            const std::string_view text =
+                std::isinf(v) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
+            return pad(out, str, fill, width, sign, static_cast<std::int64_t>(text.size()),
+                       [&](sink& s) {
+                           for (const char c : text)
+                               s.put(c);
+                       });
         }
 
         // A negative precision means the default, as for printf; a huge one is cut to printf's int.
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
-        digits d;
-        exact_digits(v, d);
-        const finite_text text = layout(d, flags, precision);
+        scientific_digits d;
+        const finite_text text = layout(exact_decimal(v), d, flags, precision);
         return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
     }
 
 private:
-    // Rounds d and lays it out as printf's %f, %e or %g does for these flags and precision.
-    static finite_text layout(digits& d, ios_base::fmtflags flags, std::int64_t precision)
+    // Takes into d the digits of x that printf's %f, %e or %g keeps for these flags and precision,
+    // and the next one, rounds them and lays them out.
+    static finite_text layout(const exact_decimal& x, scientific_digits& d,
+                              ios_base::fmtflags flags, std::int64_t precision)
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         finite_text text{d, floatfield == ios_base::scientific, precision, false,
                          (flags & ios_base::uppercase) != 0 ? 'E' : 'e', 0};
-        if (floatfield == ios_base::fixed) {
-            round_digits(d, d.exponent + 1 + precision);
-        } else if (floatfield == ios_base::scientific) {
-            round_digits(d, precision + 1);
-        } else {
-            const std::int64_t p = std::max<std::int64_t>(precision, 1);
-            round_digits(d, p);
+        const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
+        const std::int64_t keep = floatfield == ios_base::fixed        ? x.exponent() + 1 + precision
+                                  : floatfield == ios_base::scientific ? precision + 1
+                                                                       : p;
+        x.digits(d, keep + 1);
+        round_digits(d, keep);
+        if (floatfield != ios_base::fixed && floatfield != ios_base::scientific) {
             text.scientific = d.exponent < -4 || d.exponent >= p;
             text.fraction = text.scientific ? p - 1 : p - 1 - d.exponent;
             if (!showpoint) {
@@ -149,7 +155,7 @@ private:
         }
         text.point = text.fraction > 0 || showpoint;
         if (text.scientific)
-            text.exponent_digits = exponent_digits();
+            text.min_exponent_digits = least_exponent_digits();
         return text;
     }
 
