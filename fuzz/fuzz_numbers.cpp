@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     input);
             continue;
         }
-        const bool overflow = std::isinf(std::strtof(taken.c_str(), nullptr));
-        require(bits_of(v) == c_strtof_bits(taken), "value differs from strtof", input);
-        require(failed == overflow, "failbit is not overflow", input);
+        const c_read expected = c_strtof(taken);
+        require(bits_of(v) == expected.bits, "value differs from strtof", input);
+        require(failed == expected.overflow, "failbit is not overflow", input);
         check_written(v, input);
     }
     return 0;

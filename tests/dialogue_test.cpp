@@ -22,38 +22,45 @@ constexpr bool sanitized = true;  // shadow memory counts in the peak, not just 
 constexpr bool sanitized = false;
 #endif
 
+// The dialogue's own text around the two values it writes.
+std::string answer(const std::string& a, const std::string& b)
+{
+    return "a=b=Scambio avvenuto:\na=" + a + "\nb=" + b + "\n";
+}
+
 struct dialogue {
     const char* input;
     const char* exponent_digits;  // PRINTF_EXPONENT_DIGITS, or nullptr for unset
-    const char* output;
+    const char* a;                // as written after the exchange
+    const char* b;
 };
 
 const dialogue dialogues[] = {
-    {"3\n5\n", nullptr, "a=b=Scambio avvenuto:\na=5\nb=3\n"},
-    {"2.5 -7\n", nullptr, "a=b=Scambio avvenuto:\na=-7\nb=2.5\n"},
-    {"1e6\n1e-5\n", nullptr, "a=b=Scambio avvenuto:\na=1e-005\nb=1e+006\n"},
-    {"2,5\n4\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=2\n"},
-    {"abc\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"1e\n2\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"1e39\n5\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=3.40282e+038\n"},
-    {"-1e39\n5\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=-3.40282e+038\n"},
-    {"7", nullptr, "a=b=Scambio avvenuto:\na=0\nb=7\n"},
-    {"", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"  \t\n\v\f\r  ", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"-0 0.1", nullptr, "a=b=Scambio avvenuto:\na=0.1\nb=-0\n"},
-    {"1e-4 1e5\n", nullptr, "a=b=Scambio avvenuto:\na=100000\nb=0.0001\n"},
-    {"1.5e6\n3.4028235e38\n", nullptr, "a=b=Scambio avvenuto:\na=3.40282e+038\nb=1.5e+006\n"},
-    {"1e-46 -1e-50\n", nullptr, "a=b=Scambio avvenuto:\na=-0\nb=0\n"},
-    {"1e5.5\n", nullptr, "a=b=Scambio avvenuto:\na=0.5\nb=100000\n"},
-    {"0x10 1\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"inf 1\n", nullptr, "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-    {"1e6\n1\n", "2", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
-    {"1e6\n1\n", "0", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
-    {"1e6\n1\n", "1x", "a=b=Scambio avvenuto:\na=1\nb=1e+06\n"},
-    {"1e6\n1\n", "5", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
-    {"1e6\n1\n", "", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
-    {"1e6\n1\n", "3", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
-    {"1e6\n1\n", " 2", "a=b=Scambio avvenuto:\na=1\nb=1e+006\n"},
+    {"3\n5\n", nullptr, "5", "3"},
+    {"2.5 -7\n", nullptr, "-7", "2.5"},
+    {"1e6\n1e-5\n", nullptr, "1e-005", "1e+006"},
+    {"2,5\n4\n", nullptr, "0", "2"},
+    {"abc\n", nullptr, "0", "0"},
+    {"1e\n2\n", nullptr, "0", "0"},
+    {"1e39\n5\n", nullptr, "0", "3.40282e+038"},
+    {"-1e39\n5\n", nullptr, "0", "-3.40282e+038"},
+    {"7", nullptr, "0", "7"},
+    {"", nullptr, "0", "0"},
+    {"  \t\n\v\f\r  ", nullptr, "0", "0"},
+    {"-0 0.1", nullptr, "0.1", "-0"},
+    {"1e-4 1e5\n", nullptr, "100000", "0.0001"},
+    {"1.5e6\n3.4028235e38\n", nullptr, "3.40282e+038", "1.5e+006"},
+    {"1e-46 -1e-50\n", nullptr, "-0", "0"},
+    {"1e5.5\n", nullptr, "0.5", "100000"},
+    {"0x10 1\n", nullptr, "0", "0"},
+    {"inf 1\n", nullptr, "0", "0"},
+    {"1e6\n1\n", "2", "1", "1e+06"},
+    {"1e6\n1\n", "0", "1", "1e+06"},
+    {"1e6\n1\n", "1x", "1", "1e+06"},
+    {"1e6\n1\n", "5", "1", "1e+006"},
+    {"1e6\n1\n", "", "1", "1e+006"},
+    {"1e6\n1\n", "3", "1", "1e+006"},
+    {"1e6\n1\n", " 2", "1", "1e+006"},
 };
 
 // Checks a finished run: the expected output, nothing on standard error, exit status 0.
@@ -72,7 +79,7 @@ TEST(Dialogue, WritesExactlyThisForEachInput)
         child_options options;
         if (d.exponent_digits != nullptr)
             options.env.push_back(std::string("PRINTF_EXPONENT_DIGITS=") + d.exponent_digits);
-        expect_clean(run(program, d.input, options), d.output);
+        expect_clean(run(program, d.input, options), answer(d.a, d.b));
     }
 }
 
@@ -90,7 +97,7 @@ TEST(Dialogue, IgnoresArgumentsAndTheLocale)
     child_options options;
     options.args = {"--help", "-1e6"};
     options.env = {std::string("LOCPATH=") + SCAMBIO_LOCALE_DIR, "LC_ALL=it_IT.UTF-8", "LANG=it_IT.UTF-8"};
-    expect_clean(run(program, "2.5 1e6\n", options), "a=b=Scambio avvenuto:\na=1e+006\nb=2.5\n");
+    expect_clean(run(program, "2.5 1e6\n", options), answer("1e+006", "2.5"));
 }
 
 TEST(Dialogue, ShowsEachPromptBeforeWaitingForItsNumber)
@@ -100,7 +107,7 @@ TEST(Dialogue, ShowsEachPromptBeforeWaitingForItsNumber)
     ASSERT_TRUE(c.write("3\n"));
     ASSERT_TRUE(c.read_until("a=b=", 10s)) << "no prompt for b after the first number";
     ASSERT_TRUE(c.write("5\n"));
-    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    expect_clean(c.finish(10s), answer("5", "3"));
 }
 
 TEST(Dialogue, EndsOnceBothNumbersHaveArrivedWhileInputStaysOpen)
@@ -108,7 +115,7 @@ TEST(Dialogue, EndsOnceBothNumbersHaveArrivedWhileInputStaysOpen)
     child c(program, {});
     ASSERT_TRUE(c.write("2.5 -7\n"));
     EXPECT_TRUE(c.exits_within(10s)) << "still waiting for input it does not need";
-    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=-7\nb=2.5\n");
+    expect_clean(c.finish(10s), answer("-7", "2.5"));
 }
 
 TEST(Dialogue, ExitsQuietlyWhateverStandardOutputIs)
@@ -129,7 +136,7 @@ TEST(Dialogue, TakesUnreadableStandardInputAsItsEnd)
         SCOPED_TRACE(static_cast<int>(mode));
         child_options options;
         options.in = mode;
-        expect_clean(run(program, "", options), "a=b=Scambio avvenuto:\na=0\nb=0\n");
+        expect_clean(run(program, "", options), answer("0", "0"));
     }
 }
 
@@ -145,7 +152,7 @@ TEST(Dialogue, WaitsForInputLeftNonBlocking)
     ASSERT_TRUE(c.read_until("a=b=", 10s));
     EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
     ASSERT_TRUE(c.write("5\n"));
-    expect_clean(c.finish(10s), "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    expect_clean(c.finish(10s), answer("5", "3"));
 }
 
 // A non-blocking input that ends is the end of input, not a reason to wait for more.
@@ -153,16 +160,16 @@ TEST(Dialogue, EndsWhenInputLeftNonBlockingEnds)
 {
     struct ending {
         const char* input;
-        const char* output;
+        const char* a;
+        const char* b;
     };
-    for (const ending& e : {ending{"", "a=b=Scambio avvenuto:\na=0\nb=0\n"},
-                            ending{"4", "a=b=Scambio avvenuto:\na=0\nb=4\n"}}) {
+    for (const ending& e : {ending{"", "0", "0"}, ending{"4", "0", "4"}}) {
         SCOPED_TRACE(::testing::Message() << "input \"" << e.input << "\"");
         child_options options;
         options.in = child_options::in_mode::nonblocking_pipe;
         child c(program, options);
         ASSERT_TRUE(c.write(e.input));
-        expect_clean(c.finish(10s), e.output);
+        expect_clean(c.finish(10s), answer(e.a, e.b));
     }
 }
 
@@ -185,7 +192,7 @@ TEST(Dialogue, SleepsWhileWaitingForInput)
     EXPECT_FALSE(c.exits_within(1s)) << "did not wait for the first number";
     ASSERT_TRUE(c.write("3\n5\n"));
     const child_result r = c.finish(10s);
-    expect_clean(r, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    expect_clean(r, answer("5", "3"));
     EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit)
         << r.cpu.count() << " us against " << ordinary_cpu().count() << " us without waiting";
 }
@@ -204,7 +211,7 @@ TEST(Dialogue, WaitsForOutputThatWouldBlock)
         EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for its output to be taken";
         c.start_output();
         const child_result r = c.finish(10s);
-        expect_clean(r, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+        expect_clean(r, answer("5", "3"));
         EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit);
     }
 }
@@ -262,19 +269,19 @@ TEST(Dialogue, ReadsHugeInputsInConstantMemory)
         std::string before;
         char repeated;  // `huge` times
         std::string after;
-        const char* output;
+        std::string output;
     };
     const long_input inputs[] = {
-        {"white space", "", ' ', "3\n5", "a=b=Scambio avvenuto:\na=5\nb=3\n"},
+        {"white space", "", ' ', "3\n5", answer("5", "3")},
         {"a long number", "1", '0', "e-" + std::to_string(huge) + " 2",
-         "a=b=Scambio avvenuto:\na=2\nb=1\n"},
-        {"long digits", "1.", '7', " 2", "a=b=Scambio avvenuto:\na=2\nb=1.77778\n"},
-        {"a long exponent", "2.5e-", '0', "1 0.5", "a=b=Scambio avvenuto:\na=0.5\nb=0.25\n"},
+         answer("2", "1")},
+        {"long digits", "1.", '7', " 2", answer("2", "1.77778")},
+        {"a long exponent", "2.5e-", '0', "1 0.5", answer("0.5", "0.25")},
         {"a long fraction", "0.", '0', "1e" + std::to_string(huge + 1) + " 7",
-         "a=b=Scambio avvenuto:\na=7\nb=1\n"},
+         answer("7", "1")},
     };
     const measured_run ordinary = run_measured("3\n5", ' ', 0, "");
-    expect_clean(ordinary.result, "a=b=Scambio avvenuto:\na=5\nb=3\n");
+    expect_clean(ordinary.result, answer("5", "3"));
     ASSERT_GT(ordinary.peak_kib, 0);
     for (const long_input& in : inputs) {
         SCOPED_TRACE(in.what);

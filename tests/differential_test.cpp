@@ -44,13 +44,12 @@ TEST(Differential, ReadsAsStrtofDoes)
     for (int i = 0; i < cases; ++i) {
         const std::string text = random_decimal(random);
         const read_result r = read_float(text);
-        const std::uint32_t expected = c_strtof_bits(text);
-        const bool overflow = std::isinf(std::strtof(text.c_str(), nullptr));
+        const c_read expected = c_strtof(text);
         const std::ios_base::iostate state =
-            std::ios_base::eofbit | (overflow ? std::ios_base::failbit : std::ios_base::goodbit);
-        if ((r.bits != expected || r.state != state) && ++wrong <= 10)
+            std::ios_base::eofbit | (expected.overflow ? std::ios_base::failbit : std::ios_base::goodbit);
+        if ((r.bits != expected.bits || r.state != state) && ++wrong <= 10)
             ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << " state "
-                          << r.state << ", strtof " << expected;
+                          << r.state << ", strtof " << expected.bits;
     }
     EXPECT_EQ(wrong, 0);
 }

@@ -50,7 +50,7 @@ std::string c_printf(double v, const char* conversion, int precision, int expone
     std::snprintf(text, sizeof text, conversion, precision, v);
     std::string s(text);
     const size_t e = s.find_first_of("eE");
-    if (e != std::string::npos && s.find_first_of("nN") == std::string::npos) {
+    if (e != std::string::npos) {
         const size_t first = e + 2;  // after the exponent's sign
         while (s.size() - first < static_cast<size_t>(exponent_digits))
             s.insert(first, "0");
@@ -58,8 +58,9 @@ std::string c_printf(double v, const char* conversion, int precision, int expone
     return s;
 }
 
-std::uint32_t c_strtof_bits(const std::string& text)
+c_read c_strtof(const std::string& text)
 {
     const std::uint32_t bits = bits_of(std::strtof(text.c_str(), nullptr));
-    return (bits & ~sign_bit) == infinity_bits ? (bits & sign_bit) | max_finite_bits : bits;
+    const bool overflow = (bits & ~sign_bit) == infinity_bits;
+    return {overflow ? (bits & sign_bit) | max_finite_bits : bits, overflow};
 }

@@ -27,8 +27,13 @@ std::string print(double v, const std::function<void(std::ostream&)>& setup = {}
 // exponent widened to at least `exponent_digits` digits.
 std::string c_printf(double v, const char* conversion, int precision, int exponent_digits = 3);
 
-// The C library's strtof of the whole of `text`, the largest finite float on overflow.
-std::uint32_t c_strtof_bits(const std::string& text);
+struct c_read {
+    std::uint32_t bits;  // the largest finite float, with the sign, where strtof overflows
+    bool overflow;
+};
+
+// The C library's strtof of the whole of `text`.
+c_read c_strtof(const std::string& text);
 
 inline constexpr std::uint32_t sign_bit = 0x80000000;
 inline constexpr std::uint32_t max_finite_bits = 0x7F7FFFFF;

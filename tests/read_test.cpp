@@ -108,17 +108,15 @@ TEST(Read, RoundsTinyValuesWithoutFailure)
     // 2^-150, half the least subnormal, exactly: a tie, which rounds to the even zero.
     const std::string half_least =
         "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
-        "094181060791015625e-46";
+        "094181060791015625";
     expect_reads({
         {"1.17549435e-38", 0x00800000, eof, ""},
         {"1.1754942e-38", 0x007FFFFF, eof, ""},
         {"1.4e-45", 0x00000001, eof, ""},
         {"-1.401298464324817e-45", negative | 1, eof, ""},
-        {half_least, 0, eof, ""},
-        {"-" + half_least, negative, eof, ""},
-        {"7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
-         "094181060791015625" + std::string(300, '0') + "1e-46",
-         0x00000001, eof, ""},
+        {half_least + "e-46", 0, eof, ""},
+        {"-" + half_least + "e-46", negative, eof, ""},
+        {half_least + std::string(300, '0') + "1e-46", 0x00000001, eof, ""},
         {"7.0064923216240853e-46", 0, eof, ""},
         {"7.0064923216240854e-46", 0x00000001, eof, ""},
         // 3 × 2^-150, exactly: a tie between 1 and 2 × least, to the even 2.
