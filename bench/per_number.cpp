@@ -165,10 +165,10 @@ number_class class_named(const std::string& name)
     return sum;
 }
 
-double run(const std::string& direction, const std::string& impl, const number_class& c,
-           int rounds)
+double run(const std::string& direction, const std::string& impl, const number_class& c, int rounds)
 {
-    const std::locale locale = impl == "number_text" ? number_text::locale() : std::locale::classic();
+    const std::locale locale =
+        impl == "number_text" ? number_text::locale() : std::locale::classic();
     if (direction == "read") {
         if (impl == "strtof")
             return measure_strtof(c.texts, rounds);

@@ -15,9 +15,9 @@ using limits = std::numeric_limits<double>;
 
 // The binary64 layout: a sign bit, the biased exponent, then the fraction, the significand's
 // bits but its leading one, which is implicit in normal numbers.
-constexpr int fraction_bits = limits::digits - 1;                                // 52
+constexpr int fraction_bits = limits::digits - 1;                                  // 52
 constexpr int exponent_bits = int{sizeof(double) * CHAR_BIT} - 1 - fraction_bits;  // 11
-constexpr int exponent_bias = limits::max_exponent - 1;                          // 1023
+constexpr int exponent_bias = limits::max_exponent - 1;                            // 1023
 constexpr u64 exponent_mask = (u64{1} << exponent_bits) - 1;
 constexpr u64 fraction_mask = (u64{1} << fraction_bits) - 1;
 
@@ -114,8 +114,8 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
         const int take = std::min(limb_digits - skip, most - d.count);
         std::copy(group + skip, group + skip + take, d.digit + d.count);
         d.count += take;
-        d.inexact = std::any_of(group + skip + take, group + limb_digits,
-                                [](char c) { return c != '0'; });
+        d.inexact =
+            std::any_of(group + skip + take, group + limb_digits, [](char c) { return c != '0'; });
     }
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = limb_[i] != 0;

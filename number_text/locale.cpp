@@ -6,8 +6,8 @@ namespace number_text {
 
 std::locale locale()
 {
-    static const std::locale with_numbers(
-        std::locale(std::locale::classic(), detail::new_reader()), detail::new_writer());
+    static const std::locale with_numbers(std::locale(std::locale::classic(), detail::new_reader()),
+                                          detail::new_writer());
     return with_numbers;
 }
 

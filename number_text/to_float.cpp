@@ -48,8 +48,7 @@ constexpr int scale_bits(std::int64_t lead)
 constexpr int max_scale_bits = scale_bits(min_lead);
 constexpr int max_digit_bits = bits_for_digits(max_digits);
 
-constexpr u32 pow10[] = {1,      10,      100,      1000,      10000,
-                         100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr u32 pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr int pow10_step = 9;  // the largest power of ten in pow10, and in a u32
 
 // An unsigned integer in base 2^32 of fixed capacity: the kept digits, scaled by

@@ -48,21 +48,29 @@ private:
     std::ostreambuf_iterator<char> out_;
 };
 
+// How many digits |x| has.
+int digit_count(int x)
+{
+    int n = 1;
+    for (x = std::abs(x); x >= 10; x /= 10)
+        ++n;
+    return n;
+}
+
 // printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
 struct finite_text {
     const scientific_digits& d;
     bool scientific;
     std::int64_t fraction;  // digits after the point
     bool point;
-    char e;                 // 'e' or 'E'
+    char e;  // 'e' or 'E'
     int min_exponent_digits;
 
     std::int64_t size() const
     {
         if (!scientific)
             return std::max(d.exponent, 0) + 1 + point + fraction;
-        const int x = std::abs(d.exponent);
-        return 1 + point + fraction + 2 + std::max(min_exponent_digits, x >= 100 ? 3 : x >= 10 ? 2 : 1);
+        return 1 + point + fraction + 2 + std::max(min_exponent_digits, digit_count(d.exponent));
     }
 
     void write(sink& out) const
@@ -137,12 +145,14 @@ private:
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
-        finite_text text{d, floatfield == ios_base::scientific, precision, false,
-                         (flags & ios_base::uppercase) != 0 ? 'E' : 'e', 0};
+        const char e = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
+        finite_text text{d, floatfield == ios_base::scientific, precision, false, e, 0};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
-        const std::int64_t keep = floatfield == ios_base::fixed        ? x.exponent() + 1 + precision
-                                  : floatfield == ios_base::scientific ? precision + 1
-                                                                       : p;
+        std::int64_t keep = p;
+        if (floatfield == ios_base::fixed)
+            keep = x.exponent() + 1 + precision;
+        else if (floatfield == ios_base::scientific)
+            keep = precision + 1;
         x.digits(d, keep + 1);
         round_digits(d, keep);
         if (floatfield != ios_base::fixed && floatfield != ios_base::scientific) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 #include "process.h"
 
 namespace {
@@ -96,7 +95,8 @@ TEST(Dialogue, IgnoresArgumentsAndTheLocale)
 
     child_options options;
     options.args = {"--help", "-1e6"};
-    options.env = {std::string("LOCPATH=") + SCAMBIO_LOCALE_DIR, "LC_ALL=it_IT.UTF-8", "LANG=it_IT.UTF-8"};
+    options.env = {std::string("LOCPATH=") + SCAMBIO_LOCALE_DIR, "LC_ALL=it_IT.UTF-8",
+                   "LANG=it_IT.UTF-8"};
     expect_clean(run(program, "2.5 1e6\n", options), answer("1e+006", "2.5"));
 }
 
@@ -273,12 +273,10 @@ TEST(Dialogue, ReadsHugeInputsInConstantMemory)
     };
     const long_input inputs[] = {
         {"white space", "", ' ', "3\n5", answer("5", "3")},
-        {"a long number", "1", '0', "e-" + std::to_string(huge) + " 2",
-         answer("2", "1")},
+        {"a long number", "1", '0', "e-" + std::to_string(huge) + " 2", answer("2", "1")},
         {"long digits", "1.", '7', " 2", answer("2", "1.77778")},
         {"a long exponent", "2.5e-", '0', "1 0.5", answer("0.5", "0.25")},
-        {"a long fraction", "0.", '0', "1e" + std::to_string(huge + 1) + " 7",
-         answer("7", "1")},
+        {"a long fraction", "0.", '0', "1e" + std::to_string(huge + 1) + " 7", answer("7", "1")},
     };
     const measured_run ordinary = run_measured("3\n5", ' ', 0, "");
     expect_clean(ordinary.result, answer("5", "3"));

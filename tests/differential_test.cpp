@@ -46,7 +46,8 @@ TEST(Differential, ReadsAsStrtofDoes)
         const read_result r = read_float(text);
         const c_read expected = c_strtof(text);
         const std::ios_base::iostate state =
-            std::ios_base::eofbit | (expected.overflow ? std::ios_base::failbit : std::ios_base::goodbit);
+            std::ios_base::eofbit |
+            (expected.overflow ? std::ios_base::failbit : std::ios_base::goodbit);
         if ((r.bits != expected.bits || r.state != state) && ++wrong <= 10)
             ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << " state "
                           << r.state << ", strtof " << expected.bits;

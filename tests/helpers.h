@@ -14,7 +14,7 @@ float float_of(std::uint32_t bits);
 struct read_result {
     std::uint32_t bits;  // of the float after the read, which held 42 before it
     std::ios_base::iostate state;
-    std::string rest;    // what is left unread
+    std::string rest;  // what is left unread
 };
 
 // Reads one float from `text` through a string stream with number_text's locale.

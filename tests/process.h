@@ -31,7 +31,7 @@ struct child_options {
 struct child_result {
     std::string out;  // what the child wrote, without what filled the pipe before it started
     std::string err;
-    int exit_status = -1;  // -1 unless the child exited normally
+    int exit_status = -1;             // -1 unless the child exited normally
     std::chrono::microseconds cpu{};  // user and system time, once it has exited
 };
 

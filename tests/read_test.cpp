@@ -156,7 +156,7 @@ TEST(Read, KeepsLongNumbersExact)
 TEST(Read, RoundsMidpointsAtTheirLastSignificantDigit)
 {
     struct midpoint {
-        std::string digits;  // 113 of them, the value being digits × 10^-150
+        std::string digits;          // 113 of them, the value being digits × 10^-150
         std::uint32_t lower, upper;  // the neighbours' bits: m and m + 1
         std::uint32_t tie;
     };

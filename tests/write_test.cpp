@@ -112,8 +112,8 @@ TEST_F(Write, RoundsTheExactValueTiesToEven)
         {0.375, 2, "0.38"},
     };
     for (const rounding_case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.value << " to "
-                                          << c.precision << " digits");
+        SCOPED_TRACE(::testing::Message()
+                     << std::setprecision(17) << c.value << " to " << c.precision << " digits");
         EXPECT_EQ(print(c.value, [&](std::ostream& out) { out.precision(c.precision); }), c.text);
     }
 }
@@ -156,7 +156,7 @@ TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
         bool two_digits;
     };
     const env_case cases[] = {
-        {"2", true},  {"0", true},  {"1x", true}, {"2.5", true}, {"5", false},
+        {"2", true},  {"0", true}, {"1x", true},  {"2.5", true}, {"5", false},
         {"3", false}, {"", false}, {"x2", false}, {" 2", false}, {nullptr, false},
     };
     for (const env_case& c : cases) {
@@ -173,9 +173,11 @@ TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
 
 TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
 {
-    const double values[] = {0.0, -0.0, 1, -1, 0.5, 2.5, 9.5, 0.125, 123.456, 1e-10, 1.5e10,
-                             0.000123456789, 99999.95, 1e21, 1e300, -1e-300, 5e-324, DBL_MAX,
-                             1.0 / 3, FLT_MAX, std::numeric_limits<float>::denorm_min()};
+    // Each with either sign.
+    const double third = 1.0 / 3, least_float = std::numeric_limits<float>::denorm_min();
+    const double magnitudes[] = {0.0,    1,      0.5,     2.5,           9.5,        0.125, 123.456,
+                                 third,  1e-10,  1.5e10,  1.23456789e-4, 99999.95,   1e21,  1e300,
+                                 1e-300, 5e-324, DBL_MAX, FLT_MAX,       least_float};
     const int precisions[] = {0, 1, 3, 6, 10, 17, 40, 400};
     struct notation {
         std::ios_base::fmtflags flags;
@@ -191,18 +193,23 @@ TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
             if (upper)
                 conversion.back() = static_cast<char>(std::toupper(n.conversion));
             for (int precision : precisions)
-                for (double v : values) {
-                    SCOPED_TRACE(::testing::Message() << conversion << " precision " << precision
-                                                      << " of " << std::setprecision(17) << v);
-                    const std::string text = print(v, [&](std::ostream& out) {
-                        out.setf(n.flags, std::ios_base::floatfield);
-                        if (showpos) out << std::showpos;
-                        if (showpoint) out << std::showpoint;
-                        if (upper) out << std::uppercase;
-                        out.precision(precision);
-                    });
-                    EXPECT_EQ(text, c_printf(v, conversion.c_str(), precision));
-                }
+                for (double magnitude : magnitudes)
+                    for (double v : {magnitude, -magnitude}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << conversion << " precision " << precision << " of "
+                                     << std::setprecision(17) << v);
+                        const std::string text = print(v, [&](std::ostream& out) {
+                            out.setf(n.flags, std::ios_base::floatfield);
+                            if (showpos)
+                                out << std::showpos;
+                            if (showpoint)
+                                out << std::showpoint;
+                            if (upper)
+                                out << std::uppercase;
+                            out.precision(precision);
+                        });
+                        EXPECT_EQ(text, c_printf(v, conversion.c_str(), precision));
+                    }
         }
 }
 
@@ -228,10 +235,13 @@ TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
         SCOPED_TRACE(v);
         EXPECT_EQ(print(v), c_printf(v, "%.*g", 6));
         for (const notation& n : upper)
-            EXPECT_EQ(print(v, [&](std::ostream& out) {
-                out.setf(n.floatfield, std::ios_base::floatfield);
-                out << std::showpos << std::uppercase;
-            }), c_printf(v, n.conversion, 6)) << n.conversion;
+            EXPECT_EQ(print(v,
+                            [&](std::ostream& out) {
+                                out.setf(n.floatfield, std::ios_base::floatfield);
+                                out << std::showpos << std::uppercase;
+                            }),
+                      c_printf(v, n.conversion, 6))
+                << n.conversion;
     }
 }
 
@@ -250,7 +260,8 @@ TEST_F(Write, PadsAsTheLibraryDoes)
                     auto settings = [&](std::ostream& out) {
                         out.setf(adjust, std::ios_base::adjustfield);
                         out << std::setw(width) << std::setfill('*');
-                        if (showpos) out << std::showpos;
+                        if (showpos)
+                            out << std::showpos;
                     };
                     std::ostringstream library;
                     settings(library);
@@ -292,14 +303,16 @@ TEST(WriteEnvironment, PadsValuesWithAnExponent)
         {-0.5, internal | std::ios_base::scientific, 14, "2", "-*5.000000e-01"},
     };
     for (const padding_case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.value << " flags "
-                                          << c.flags << " width " << c.width << " digits "
-                                          << (c.exponent_digits ? c.exponent_digits : "unset"));
+        SCOPED_TRACE(::testing::Message()
+                     << std::setprecision(17) << c.value << " flags " << c.flags << " width "
+                     << c.width << " digits " << (c.exponent_digits ? c.exponent_digits : "unset"));
         exponent_digits_env env(c.exponent_digits);
-        EXPECT_EQ(print(c.value, [&](std::ostream& out) {
-            out.flags(c.flags);
-            out << std::setw(c.width) << std::setfill('*');
-        }), c.text);
+        EXPECT_EQ(print(c.value,
+                        [&](std::ostream& out) {
+                            out.flags(c.flags);
+                            out << std::setw(c.width) << std::setfill('*');
+                        }),
+                  c.text);
     }
 }
 
