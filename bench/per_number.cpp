@@ -138,28 +138,15 @@ number_class class_named(const std::string& name)
     return sum;
 }
 
-[[gnu::noinline]] double measure_snprintf(const std::vector<float>& values, int precision,
-                                          int rounds)
+// With a C-style function that writes v into text.
+template <class Write>
+[[gnu::noinline]] double measure_c(const std::vector<float>& values, int rounds, Write write)
 {
     double sum = 0;
     char text[512];
     for (int r = 0; r < rounds; ++r)
         for (const float v : values) {
-            std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(v));
-            sum += text[0];
-        }
-    return sum;
-}
-
-[[gnu::noinline]] double measure_to_chars(const std::vector<float>& values, int precision,
-                                          int rounds)
-{
-    double sum = 0;
-    char text[512];
-    for (int r = 0; r < rounds; ++r)
-        for (const float v : values) {
-            std::to_chars(text, text + sizeof text, static_cast<double>(v),
-                          std::chars_format::general, precision);
+            write(text, sizeof text, static_cast<double>(v));
             sum += text[0];
         }
     return sum;
@@ -180,10 +167,15 @@ double run(const std::string& direction, const std::string& impl, const number_c
     std::vector<float> values;
     for (const std::string& text : c.texts)
         values.push_back(std::strtof(text.c_str(), nullptr));
+    const int precision = c.precision;
     if (impl == "snprintf")
-        return measure_snprintf(values, c.precision, rounds);
+        return measure_c(values, rounds, [precision](char* text, size_t size, double v) {
+            std::snprintf(text, size, "%.*g", precision, v);
+        });
     if (impl == "to_chars")
-        return measure_to_chars(values, c.precision, rounds);
+        return measure_c(values, rounds, [precision](char* text, size_t size, double v) {
+            std::to_chars(text, text + size, v, std::chars_format::general, precision);
+        });
     text_out buffer;
     std::ostream out(&buffer);
     out.imbue(locale);

@@ -140,21 +140,6 @@ TEST(Dialogue, TakesUnreadableStandardInputAsItsEnd)
     }
 }
 
-// A parent process can leave a terminal or pipe it shares non-blocking: each read still waits.
-TEST(Dialogue, WaitsForInputLeftNonBlocking)
-{
-    child_options options;
-    options.in = child_options::in_mode::nonblocking_pipe;
-    child c(program, options);
-    ASSERT_TRUE(c.read_until("a=", 10s));
-    EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the first number";
-    ASSERT_TRUE(c.write("3\n"));
-    ASSERT_TRUE(c.read_until("a=b=", 10s));
-    EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
-    ASSERT_TRUE(c.write("5\n"));
-    expect_clean(c.finish(10s), answer("5", "3"));
-}
-
 // A non-blocking input that ends is the end of input, not a reason to wait for more.
 TEST(Dialogue, EndsWhenInputLeftNonBlockingEnds)
 {
@@ -183,14 +168,19 @@ std::chrono::microseconds ordinary_cpu()
 // Waiting is sleeping: a program that polled in a loop would burn a core for as long as it waits.
 constexpr std::chrono::microseconds waiting_cpu_limit = 100ms;
 
-TEST(Dialogue, SleepsWhileWaitingForInput)
+// A parent process can leave a terminal or pipe it shares non-blocking: each read still waits,
+// asleep.
+TEST(Dialogue, WaitsForInputLeftNonBlocking)
 {
     child_options options;
     options.in = child_options::in_mode::nonblocking_pipe;
     child c(program, options);
     ASSERT_TRUE(c.read_until("a=", 10s));
     EXPECT_FALSE(c.exits_within(1s)) << "did not wait for the first number";
-    ASSERT_TRUE(c.write("3\n5\n"));
+    ASSERT_TRUE(c.write("3\n"));
+    ASSERT_TRUE(c.read_until("a=b=", 10s));
+    EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
+    ASSERT_TRUE(c.write("5\n"));
     const child_result r = c.finish(10s);
     expect_clean(r, answer("5", "3"));
     EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit)
