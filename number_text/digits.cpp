@@ -26,7 +26,15 @@ constexpr u64 fraction_mask = (u64{1} << fraction_bits) - 1;
 constexpr int least_place = exponent_bias - 1 + fraction_bits;  // 1074
 static_assert(limits::digits * 30103LL + least_place * 69898LL <= max_double_digits * 100000LL);
 
-constexpr u32 limb_base = 1'000'000'000;
+constexpr u32 power(u32 base, int k)
+{
+    u32 p = 1;
+    for (; k > 0; --k)
+        p *= base;
+    return p;
+}
+
+constexpr u32 limb_base = power(10, exact_decimal::limb_digits);
 
 // The largest power of `base` that fits the u32 factor of multiply(); a limb times any u32 factor,
 // plus a carry below UINT64_MAX / limb_base, fits 64 bits, and so does the next carry.
@@ -41,14 +49,6 @@ static_assert(u64{limb_base - 1} * UINT32_MAX <= UINT64_MAX - UINT64_MAX / limb_
 
 constexpr int pow2_step_exponent = largest_exponent(2);  // 31
 constexpr int pow5_step_exponent = largest_exponent(5);  // 13
-
-constexpr u32 power(u32 base, int k)
-{
-    u32 p = 1;
-    for (; k > 0; --k)
-        p *= base;
-    return p;
-}
 
 int trailing_zero_bits(u64 v) { return __builtin_ctzll(v); }  // v is not 0
 

@@ -29,6 +29,8 @@ struct scientific_digits {
 // The exact decimal value of |v|, for a finite v, from which its digits are taken.
 class exact_decimal {
 public:
+    static constexpr int limb_digits = 9;  // decimal digits a limb holds, base 10^limb_digits
+
     explicit exact_decimal(double v);
 
     // The decimal exponent of the first significant digit; 0 for zero.
@@ -38,7 +40,6 @@ public:
     void digits(scientific_digits& d, std::int64_t wanted) const;
 
 private:
-    static constexpr int limb_digits = 9;  // a limb holds 0 to 10^9 - 1
     static constexpr int capacity = (max_double_digits + limb_digits - 1) / limb_digits;
 
     void multiply(std::uint32_t m);
