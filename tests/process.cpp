@@ -162,14 +162,14 @@ child::child(const std::vector<std::string>& command, const child_options& optio
     }
 
     // The limit is inherited through exec; the test process has it only while it starts the child.
-    rlimit unlimited{};
-    check(getrlimit(RLIMIT_FSIZE, &unlimited) == 0, "getrlimit");
+    rlimit own{};
+    check(getrlimit(RLIMIT_FSIZE, &own) == 0, "getrlimit");
     if (options.out == out_mode::limited_file) {
-        const rlimit limited{static_cast<rlim_t>(options.file_limit), unlimited.rlim_max};
+        const rlimit limited{static_cast<rlim_t>(options.file_limit), own.rlim_max};
         check(setrlimit(RLIMIT_FSIZE, &limited) == 0, "setrlimit");
     }
     pid_ = spawn(argv, envp, child_in, child_out, err[1]);
-    check(setrlimit(RLIMIT_FSIZE, &unlimited) == 0, "setrlimit");
+    check(setrlimit(RLIMIT_FSIZE, &own) == 0, "setrlimit");
     close(in[0]);
     close(out[1]);
     close(err[1]);
