@@ -68,8 +68,10 @@ protected:
     }
 
 private:
-    // As much as a Linux pipe holds: one read takes all that a writer has queued.
-    char buffer_[1 << 16];
+    // As much as a Linux pipe holds: one read takes all that a writer has queued. There is one
+    // console, so one buffer, in static storage: where read(2) is called its size is known, and
+    // the C library's fortified read checks the call as it is compiled.
+    static inline char buffer_[1 << 16];
 };
 
 // Standard output through a buffer of our own, written out with one write(2) a flush, and only
@@ -96,8 +98,8 @@ protected:
     }
 
 private:
-    // Far more than a dialogue writes between two flushes.
-    char buffer_[1 << 12];
+    // Far more than a dialogue writes between two flushes; one buffer too.
+    static inline char buffer_[1 << 12];
     bool ended_ = false;
 };
 
