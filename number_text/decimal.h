@@ -7,41 +7,20 @@
 #include <limits>
 #include <streambuf>
 
+#include "digit_bound.h"
+
 namespace number_text::detail {
 
 static_assert(std::numeric_limits<float>::is_iec559, "floats are IEEE 754 binary32");
 
-// The most significant digits of any midpoint between neighbouring floats. A rounding decision
-// can only hinge on a midpoint, (2m + 1) × 2^k with 2m + 1 < 2^(digits + 1) and k at least one
-// below the least subnormal's exponent; its digits are those of (2m + 1) × 5^-k, most of all
-// for the greatest 2m + 1 and the least k.
-constexpr int longest_midpoint_digits()
-{
-    constexpr int digits = std::numeric_limits<float>::digits;
-    constexpr int least_k = std::numeric_limits<float>::min_exponent - digits - 1;
-    constexpr std::uint32_t base = 1'000'000'000;  // nine decimal digits a limb
-    std::uint32_t limb[16] = {(std::uint32_t{1} << (digits + 1)) - 1};
-    int size = 1;
-    for (int i = 0; i < -least_k; ++i) {
-        std::uint64_t carry = 0;
-        for (int j = 0; j < size; ++j) {
-            const std::uint64_t p = std::uint64_t{limb[j]} * 5 + carry;
-            limb[j] = static_cast<std::uint32_t>(p % base);
-            carry = p / base;
-        }
-        if (carry != 0)
-            limb[size++] = static_cast<std::uint32_t>(carry);
-    }
-    int top_digits = 0;
-    for (std::uint32_t v = limb[size - 1]; v != 0; v /= 10)
-        ++top_digits;
-    return (size - 1) * 9 + top_digits;
-}
-
-// So a text that goes on past this many significant digits lies on one side of every midpoint,
-// and `inexact` says which: that a non-zero digit followed the kept ones.
-inline constexpr int max_digits = longest_midpoint_digits();
-static_assert(max_digits == 113, "(2^25 - 1) × 5^150 has 113 digits");
+// A rounding decision can only hinge on a midpoint between neighbouring floats, (2m + 1) × 2^-k
+// with 2m + 1 below 2^(digits + 1) and k at most one past the least subnormal's place. So a text
+// that goes on past max_digits significant digits lies on one side of every midpoint, and
+// `inexact` says which: that a non-zero digit followed the kept ones.
+inline constexpr int max_digits =
+    most_digits(std::numeric_limits<float>::digits + 1,
+                std::numeric_limits<float>::digits - std::numeric_limits<float>::min_exponent + 1);
+static_assert(max_digits == 113, "as many as (2^25 - 1) × 5^150 has");
 
 // A digit count is at most the length of a text, which is far below 2^62 characters (4 EiB).
 inline constexpr std::int64_t max_text_length = std::int64_t{1} << 62;

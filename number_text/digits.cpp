@@ -21,11 +21,6 @@ constexpr int exponent_bias = limits::max_exponent - 1;                         
 constexpr u64 exponent_mask = (u64{1} << exponent_bits) - 1;
 constexpr u64 fraction_mask = (u64{1} << fraction_bits) - 1;
 
-// The least subnormal is 2^-least_place, and (2^53 - 1) × 5^least_place < 10^max_double_digits:
-// log10(2) < 0.30103 and log10(5) < 0.69898.
-constexpr int least_place = exponent_bias - 1 + fraction_bits;  // 1074
-static_assert(limits::digits * 30103LL + least_place * 69898LL <= max_double_digits * 100000LL);
-
 constexpr u32 power(u32 base, int k)
 {
     u32 p = 1;

@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <limits>
 
+#include "digit_bound.h"
+
 namespace number_text::detail {
 
 static_assert(std::numeric_limits<double>::is_iec559, "doubles are IEEE 754 binary64");
 
-// No double has more significant digits than (2^53 - 1) × 2^-1074, whose 767 are those of
-// (2^53 - 1) × 5^1074 < 10^767.
-inline constexpr int max_double_digits = 767;
+// No double has more significant digits than one below 2^53 at the least subnormal's place,
+// 2^-1074: 767.
+inline constexpr int max_double_digits =
+    most_digits(std::numeric_limits<double>::digits,
+                std::numeric_limits<double>::digits - std::numeric_limits<double>::min_exponent);
+static_assert(max_double_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
 
 // value = (digit[0] . digit[1] ... digit[count-1] + ε) × 10^exponent, digits as characters, the
 // last one not '0'; ε lies in (0, 10^-(count-1)) when `inexact`, else is 0. Zero has no digits
