@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <streambuf>
@@ -112,6 +113,15 @@ Buffer& lasting()
     return *buffer;
 }
 
+// The exponent digits the user asks for: two when PRINTF_EXPONENT_DIGITS begins with 0, 1 or 2;
+// three for any other value, an empty one, or none.
+number_text::exponent_digits exponent_digits_asked()
+{
+    const char* v = std::getenv("PRINTF_EXPONENT_DIGITS");
+    const bool two = v != nullptr && v[0] >= '0' && v[0] <= '2';
+    return two ? number_text::exponent_digits::two : number_text::exponent_digits::three;
+}
+
 }  // namespace
 
 void prepare()
@@ -120,8 +130,9 @@ void prepare()
     std::signal(SIGXFSZ, SIG_IGN);
     std::cin.rdbuf(&lasting<console_input>());
     std::cout.rdbuf(&lasting<console_output>());
-    std::cin.imbue(number_text::locale());
-    std::cout.imbue(number_text::locale());
+    const std::locale numbers = number_text::locale(exponent_digits_asked());
+    std::cin.imbue(numbers);
+    std::cout.imbue(numbers);
 }
 
 }  // namespace console

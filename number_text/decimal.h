@@ -4,42 +4,45 @@
 
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <streambuf>
 
-#include "digit_bound.h"
+#include "binary_format.h"
+#include "logarithms.h"
 
 namespace number_text::detail {
 
-static_assert(std::numeric_limits<float>::is_iec559, "floats are IEEE 754 binary32");
-
 // A rounding decision can only hinge on a midpoint between neighbouring floats, (2m + 1) × 2^-k
-// with 2m + 1 below 2^(digits + 1) and k at most one past the least subnormal's place. So a text
-// that goes on past max_digits significant digits lies on one side of every midpoint, and
-// `inexact` says which: that a non-zero digit followed the kept ones.
+// with 2m + 1 below 2^(significand_bits + 1) and k at most one past the least subnormal's place.
+// So a text that goes on past max_digits significant digits lies on one side of every midpoint,
+// and `inexact` says which: that a non-zero digit followed the kept ones.
 inline constexpr int max_digits =
-    most_digits(std::numeric_limits<float>::digits + 1,
-                std::numeric_limits<float>::digits - std::numeric_limits<float>::min_exponent + 1);
+    most_digits(binary_format<float>::significand_bits + 1, 1 - binary_format<float>::least_place);
 static_assert(max_digits == 113, "as many as (2^25 - 1) × 5^150 has");
 
-// A digit count is at most the length of a text, which is far below 2^62 characters (4 EiB).
-inline constexpr std::int64_t max_text_length = std::int64_t{1} << 62;
+// The bound on a text's length that the exponent arithmetic rests on: a digit count, and so the
+// place that digits alone give the last one, lies within ±max_text_length. It is 64 PiB.
+inline constexpr std::int64_t max_text_length = std::int64_t{1} << 56;
 
-// An explicit exponent stops growing once it reaches this: far beyond any exponent that can
-// matter, and low enough that the digit counts added to it cannot overflow.
+// An explicit exponent stops growing once it reaches exponent_cap. Digits move a capped exponent
+// by less than max_text_length, so it stays beyond every decimal place a float's digits can take
+// (none beyond ±149, the least subnormal's last), on the same side; and it cannot overflow.
 inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
-static_assert(exponent_cap * 10 + 9 <= std::numeric_limits<std::int64_t>::max() - max_text_length,
-              "room for the digit counts");
+static_assert(exponent_cap - max_text_length - max_digits > -binary_format<float>::least_place,
+              "a capped exponent stays out of range");
+static_assert(exponent_cap * 10 + 9 <= INT64_MAX - max_text_length - max_digits,
+              "and the places added to it never overflow");
 
-// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^exponent: the kept
-// digits, as values 0 to 9, read as an integer whose last digit has the place `exponent`.
-// digit[0] is not 0, and ε lies in (0, 1) when `inexact`, else is 0. No digits: zero.
+// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^last_place: the kept
+// digits, as characters, read as an integer whose last digit stands at the decimal place
+// `last_place`. digit[0] is not '0', and ε lies in (0, 1) when `inexact`, else is 0. The place
+// is the last digit's because scanning learns it digit by digit, from the point and exponent it
+// meets. No digits: zero.
 struct scanned_decimal {
     bool negative = false;
     bool inexact = false;
     int count = 0;
-    std::int64_t exponent = 0;
-    unsigned char digit[max_digits];
+    std::int64_t last_place = 0;
+    char digit[max_digits];
 };
 
 using input = std::istreambuf_iterator<char>;

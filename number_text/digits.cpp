@@ -2,89 +2,45 @@
 #include "digits.h"
 
 #include <algorithm>
-#include <cassert>
-#include <climits>
-#include <cstring>
 
 namespace number_text::detail {
 namespace {
 
-using u32 = std::uint32_t;
-using u64 = std::uint64_t;
-using limits = std::numeric_limits<double>;
+using format = binary_format<double>;
 
-// The binary64 layout: a sign bit, the biased exponent, then the fraction, the significand's
-// bits but its leading one, which is implicit in normal numbers.
-constexpr int fraction_bits = limits::digits - 1;                                  // 52
-constexpr int exponent_bits = int{sizeof(double) * CHAR_BIT} - 1 - fraction_bits;  // 11
-constexpr int exponent_bias = limits::max_exponent - 1;                            // 1023
-constexpr u64 exponent_mask = (u64{1} << exponent_bits) - 1;
-constexpr u64 fraction_mask = (u64{1} << fraction_bits) - 1;
-
-constexpr u32 power(u32 base, int k)
-{
-    u32 p = 1;
-    for (; k > 0; --k)
-        p *= base;
-    return p;
-}
-
-constexpr u32 limb_base = power(10, exact_decimal::limb_digits);
-
-// The largest power of `base` that fits the u32 factor of multiply(); a limb times any u32 factor,
-// plus a carry below UINT64_MAX / limb_base, fits 64 bits, and so does the next carry.
-constexpr int largest_exponent(u64 base)
-{
-    int k = 0;
-    for (u64 p = base; p <= UINT32_MAX; p *= base)
-        ++k;
-    return k;
-}
-static_assert(u64{limb_base - 1} * UINT32_MAX <= UINT64_MAX - UINT64_MAX / limb_base);
-
-constexpr int pow2_step_exponent = largest_exponent(2);  // 31
-constexpr int pow5_step_exponent = largest_exponent(5);  // 13
-
-int trailing_zero_bits(u64 v) { return __builtin_ctzll(v); }  // v is not 0
+int trailing_zero_bits(std::uint64_t v) { return __builtin_ctzll(v); }  // v is not 0
 
 }  // namespace
 
 exact_decimal::exact_decimal(double v)
 {
-    u64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>(bits >> fraction_bits & exponent_mask);
-    u64 significand = bits & fraction_mask;
+    const format::bits_type bits = format::to_bits(v);
+    const int biased = static_cast<int>((bits & format::infinity_bits) >> format::fraction_bits);
+    std::uint64_t significand = bits & format::fraction_mask;
     if (biased != 0)
-        significand |= u64{1} << fraction_bits;
+        significand |= std::uint64_t{1} << format::fraction_bits;
     if (significand == 0)
         return;
-    // v = significand × 2^binary_exponent. Each trailing zero bit would cost a multiplication by
-    // 5 below, and a float widened to double has 29 or more.
-    int binary_exponent = std::max(biased, 1) - exponent_bias - fraction_bits;
+    // v = significand × 2^binary_place. Each trailing zero bit would cost a multiplication by 5
+    // below, and a float widened to double has 29 or more.
+    int binary_place = std::max(biased, 1) - format::exponent_bias - format::fraction_bits;
     const int zeros = trailing_zero_bits(significand);
     significand >>= zeros;
-    binary_exponent += zeros;
+    binary_place += zeros;
 
+    constexpr std::uint32_t limb_base = powers<10>::of(limb_digits);
     for (; significand != 0; significand /= limb_base)
         push(static_cast<u32>(significand % limb_base));
-    if (binary_exponent > 0) {
-        for (; binary_exponent >= pow2_step_exponent; binary_exponent -= pow2_step_exponent)
-            multiply(power(2, pow2_step_exponent));
-        if (binary_exponent > 0)
-            multiply(power(2, binary_exponent));
+    if (binary_place > 0) {
+        multiply_by_power<2>(binary_place);
     } else {
         // significand × 2^-k = significand × 5^k × 10^-k
-        shift_ = binary_exponent;
-        int k = -binary_exponent;
-        for (; k >= pow5_step_exponent; k -= pow5_step_exponent)
-            multiply(power(5, pow5_step_exponent));
-        if (k > 0)
-            multiply(power(5, k));
+        shift_ = binary_place;
+        multiply_by_power<5>(-binary_place);
     }
 }
 
-int exact_decimal::exponent() const
+int exact_decimal::first_place() const
 {
     return size_ == 0 ? 0 : (size_ - 1) * limb_digits + top_digits() - 1 + shift_;
 }
@@ -92,7 +48,7 @@ int exact_decimal::exponent() const
 void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
 {
     d.count = 0;
-    d.exponent = exponent();
+    d.first_place = first_place();
     d.inexact = false;
     if (size_ == 0)
         return;
@@ -116,24 +72,6 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
         d.inexact = limb_[i] != 0;
     while (d.digit[d.count - 1] == '0')
         --d.count;
-}
-
-void exact_decimal::multiply(u32 m)
-{
-    u64 carry = 0;
-    for (int i = 0; i < size_; ++i) {
-        const u64 p = u64{limb_[i]} * m + carry;
-        limb_[i] = static_cast<u32>(p % limb_base);
-        carry = p / limb_base;
-    }
-    for (; carry != 0; carry /= limb_base)
-        push(static_cast<u32>(carry % limb_base));
-}
-
-void exact_decimal::push(u32 v)
-{
-    assert(size_ < capacity);
-    limb_[size_++] = v;
 }
 
 int exact_decimal::top_digits() const
@@ -161,7 +99,7 @@ void round_digits(scientific_digits& d, std::int64_t keep)
             --d.count;
         if (d.count == 0) {
             d.digit[d.count++] = '1';
-            ++d.exponent;
+            ++d.first_place;
         } else {
             ++d.digit[d.count - 1];
         }
@@ -169,7 +107,7 @@ void round_digits(scientific_digits& d, std::int64_t keep)
     while (d.count > 0 && d.digit[d.count - 1] == '0')
         --d.count;
     if (d.count == 0)
-        d.exponent = 0;
+        d.first_place = 0;
 }
 
 }  // namespace number_text::detail

@@ -4,13 +4,16 @@
 
 #include <locale>
 
+#include "number_text.h"
+
 namespace number_text::detail {
 
 // Reads floats by the rules in number_text.h; other types as the library does.
 std::num_get<char>* new_reader();
 
-// Writes doubles, and so floats, by the rules in number_text.h; other types as the library does.
-std::num_put<char>* new_writer();
+// Writes doubles, and so floats, by the rules in number_text.h, exponents with at least `least`
+// digits; other types as the library does.
+std::num_put<char>* new_writer(exponent_digits least);
 
 }  // namespace number_text::detail
 

@@ -51,7 +51,7 @@ input take_digits(input in, scanned_decimal& d, run where, bool& any)
         in = take_while(in, is_zero, leading);
     std::int64_t kept = 0;
     for (; d.count < max_digits && !at_end(in) && is_digit(*in); ++in, ++kept)
-        d.digit[d.count++] = static_cast<unsigned char>(*in - '0');
+        d.digit[d.count++] = *in;
     // Past the kept digits only their count matters, and whether one is not zero: once one is,
     // the rest need only counting.
     std::int64_t zeros = 0, rest = 0;
@@ -60,7 +60,7 @@ input take_digits(input in, scanned_decimal& d, run where, bool& any)
         d.inexact = true;
         in = take_while(in, is_digit, rest);
     }
-    d.exponent += where == run::fraction ? -(leading + kept) : zeros + rest;
+    d.last_place += where == run::fraction ? -(leading + kept) : zeros + rest;
     any = leading + kept + zeros + rest > 0;
     return in;
 }
@@ -100,7 +100,7 @@ bool scan(input& in, scanned_decimal& d)
     std::int64_t exponent = 0;
     in = take_one_of(in, "+-", exponent_sign);
     in = take_exponent_digits(in, exponent, exponent_digits);
-    d.exponent += exponent_sign == '-' ? -exponent : exponent;
+    d.last_place += exponent_sign == '-' ? -exponent : exponent;
     return exponent_digits;
 }
 

@@ -16,15 +16,15 @@ namespace {
 
 using std::ios_base;
 
-// The least number of digits an exponent is written with: three, so that exponents line up in
-// columns whatever their size up to a double's largest, or two when PRINTF_EXPONENT_DIGITS
-// begins with 0, 1 or 2. The variable is read for every number, so that a change of it between
-// two numbers shows in the second.
-int least_exponent_digits()
-{
-    const char* v = std::getenv("PRINTF_EXPONENT_DIGITS");
-    return v != nullptr && v[0] >= '0' && v[0] <= '2' ? 2 : 3;
-}
+using format = binary_format<double>;
+
+// The most digits a double's decimal exponent has: it lies from -324, the place of the least
+// subnormal's first digit, to 308, the largest finite's.
+constexpr int max_exponent_digits = 3;
+static_assert(log10_of_2.times(-format::least_place) < 1000 &&
+              format::limits::max_exponent10 < 1000);
+static_assert(exponent_digits::two.count() <= max_exponent_digits &&
+              exponent_digits::three.count() <= max_exponent_digits);
 
 class sink {
 public:
@@ -63,19 +63,19 @@ struct finite_text {
     bool scientific;
     std::int64_t fraction;  // digits after the point
     bool point;
-    char e;  // 'e' or 'E'
+    char exponent_marker;  // 'e' or 'E'
     int min_exponent_digits;
 
     std::int64_t size() const
     {
         if (!scientific)
-            return std::max(d.exponent, 0) + 1 + point + fraction;
-        return 1 + point + fraction + 2 + std::max(min_exponent_digits, digit_count(d.exponent));
+            return std::max(d.first_place, 0) + 1 + point + fraction;
+        return 1 + point + fraction + 2 + std::max(min_exponent_digits, digit_count(d.first_place));
     }
 
     void write(sink& out) const
     {
-        const std::int64_t first = scientific ? 0 : d.exponent;  // the digit before the point
+        const std::int64_t first = scientific ? 0 : d.first_place;  // the digit before the point
         if (first < 0)
             out.put('0');
         for (std::int64_t i = 0; i <= first; ++i)
@@ -92,11 +92,11 @@ struct finite_text {
 
     void write_exponent(sink& out) const
     {
-        out.put(e);
-        out.put(d.exponent < 0 ? '-' : '+');
-        char text[3];  // a double's decimal exponent is below 1000
+        out.put(exponent_marker);
+        out.put(d.first_place < 0 ? '-' : '+');
+        char text[max_exponent_digits];
         int n = 0;
-        for (int x = std::abs(d.exponent); x != 0 || n < min_exponent_digits; x /= 10)
+        for (int x = std::abs(d.first_place); x != 0 || n < min_exponent_digits; x /= 10)
             text[n++] = static_cast<char>('0' + x % 10);
         while (n > 0)
             out.put(text[--n]);
@@ -104,6 +104,9 @@ struct finite_text {
 };
 
 class writer final : public std::num_put<char> {
+public:
+    explicit writer(exponent_digits least) : least_(least) {}
+
 protected:
     using std::num_put<char>::do_put;
 
@@ -133,7 +136,7 @@ protected:
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
         scientific_digits d;
-        const finite_text text = layout(exact_decimal(v), d, flags, precision);
+        const finite_text text = layout(exact_decimal(v), d, flags, precision, least_.count());
         return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
     }
 
@@ -141,31 +144,32 @@ private:
     // Takes into d the digits of x that printf's %f, %e or %g keeps for these flags and precision,
     // and the next one, rounds them and lays them out.
     static finite_text layout(const exact_decimal& x, scientific_digits& d,
-                              ios_base::fmtflags flags, std::int64_t precision)
+                              ios_base::fmtflags flags, std::int64_t precision,
+                              int min_exponent_digits)
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
-        const char e = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
-        finite_text text{d, floatfield == ios_base::scientific, precision, false, e, 0};
+        const char marker = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
+        finite_text text{
+            d, floatfield == ios_base::scientific, precision, false, marker, min_exponent_digits};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
         std::int64_t keep = p;
         if (floatfield == ios_base::fixed)
-            keep = x.exponent() + 1 + precision;
+            keep = x.first_place() + 1 + precision;
         else if (floatfield == ios_base::scientific)
             keep = precision + 1;
         x.digits(d, keep + 1);
         round_digits(d, keep);
         if (floatfield != ios_base::fixed && floatfield != ios_base::scientific) {
-            text.scientific = d.exponent < -4 || d.exponent >= p;
-            text.fraction = text.scientific ? p - 1 : p - 1 - d.exponent;
+            text.scientific = d.first_place < -4 || d.first_place >= p;
+            text.fraction = text.scientific ? p - 1 : p - 1 - d.first_place;
             if (!showpoint) {
-                const std::int64_t significant = d.count - 1 - (text.scientific ? 0 : d.exponent);
+                const std::int64_t significant =
+                    d.count - 1 - (text.scientific ? 0 : d.first_place);
                 text.fraction = std::clamp<std::int64_t>(significant, 0, text.fraction);
             }
         }
         text.point = text.fraction > 0 || showpoint;
-        if (text.scientific)
-            text.min_exponent_digits = least_exponent_digits();
         return text;
     }
 
@@ -188,10 +192,12 @@ private:
             s.repeat(fill, padding);
         return s.out();
     }
+
+    const exponent_digits least_;
 };
 
 }  // namespace
 
-std::num_put<char>* new_writer() { return new writer; }
+std::num_put<char>* new_writer(exponent_digits least) { return new writer(least); }
 
 }  // namespace number_text::detail

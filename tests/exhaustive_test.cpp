@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,7 +49,6 @@ std::uint64_t for_every_float(Check check)
 
 TEST(Exhaustive, PrintsEveryFloatAsPrintfDoes)
 {
-    unsetenv("PRINTF_EXPONENT_DIGITS");
     const std::uint64_t failed = for_every_float([](std::uint32_t bits) {
         thread_local std::ostringstream out = [] {
             std::ostringstream s;

@@ -1,7 +1,6 @@
 #include "helpers.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -34,17 +33,18 @@ read_result read_float(const std::string& text)
     return r;
 }
 
-std::string print(double v, const std::function<void(std::ostream&)>& setup)
+std::string print(double v, const std::function<void(std::ostream&)>& setup,
+                  number_text::exponent_digits least)
 {
     std::ostringstream out;
-    out.imbue(number_text::locale());
+    out.imbue(number_text::locale(least));
     if (setup)
         setup(out);
     out << v;
     return out.str();
 }
 
-std::string c_printf(double v, const char* conversion, int precision, int exponent_digits)
+std::string c_printf(double v, const char* conversion, int precision)
 {
     char text[4096];
     std::snprintf(text, sizeof text, conversion, precision, v);
@@ -52,7 +52,7 @@ std::string c_printf(double v, const char* conversion, int precision, int expone
     const size_t e = s.find_first_of("eE");
     if (e != std::string::npos) {
         const size_t first = e + 2;  // after the exponent's sign
-        while (s.size() - first < static_cast<size_t>(exponent_digits))
+        while (s.size() - first < 3)
             s.insert(first, "0");
     }
     return s;

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "number_text.h"
+
 std::uint32_t bits_of(float f);
 float float_of(std::uint32_t bits);
 
@@ -20,12 +22,14 @@ struct read_result {
 // Reads one float from `text` through a string stream with number_text's locale.
 read_result read_float(const std::string& text);
 
-// Writes `v` to a string stream with number_text's locale, after `setup` on the stream.
-std::string print(double v, const std::function<void(std::ostream&)>& setup = {});
+// Writes `v` to a string stream with number_text's locale for `least` exponent digits, after
+// `setup` on the stream.
+std::string print(double v, const std::function<void(std::ostream&)>& setup = {},
+                  number_text::exponent_digits least = number_text::exponent_digits::three);
 
 // The C library's snprintf of `v` with `conversion` (taking a precision, as "%.*g"), its
-// exponent widened to at least `exponent_digits` digits.
-std::string c_printf(double v, const char* conversion, int precision, int exponent_digits = 3);
+// exponent widened to at least three digits.
+std::string c_printf(double v, const char* conversion, int precision);
 
 struct c_read {
     std::uint32_t bits;  // the largest finite float, with the sign, where strtof overflows

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iomanip>
 #include <limits>
@@ -16,33 +15,6 @@
 #include "number_text.h"
 
 namespace {
-
-// PRINTF_EXPONENT_DIGITS as a test needs it, put back as it was afterwards.
-class exponent_digits_env {
-public:
-    explicit exponent_digits_env(const char* value)
-    {
-        if (const char* old = std::getenv(name)) {
-            saved_ = old;
-            had_ = true;
-        }
-        set(value);
-    }
-    ~exponent_digits_env() { set(had_ ? saved_.c_str() : nullptr); }
-
-private:
-    static void set(const char* value)
-    {
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-    static constexpr const char* name = "PRINTF_EXPONENT_DIGITS";
-    std::string saved_;
-    bool had_ = false;
-};
 
 struct print_case {
     double value;
@@ -57,11 +29,7 @@ void expect_prints(const std::vector<print_case>& cases)
     }
 }
 
-class Write : public ::testing::Test {
-    exponent_digits_env unset_{nullptr};
-};
-
-TEST_F(Write, UsesSixSignificantDigitsAndThreeExponentDigits)
+TEST(Write, UsesSixSignificantDigitsAndThreeExponentDigits)
 {
     expect_prints({
         {2.5, "2.5"},
@@ -86,7 +54,7 @@ TEST_F(Write, UsesSixSignificantDigitsAndThreeExponentDigits)
 
 // Each value lies on or within a few units of a midpoint at the precision it is printed with, so
 // only rounding from the exact binary value, ties to even, gives these digits.
-TEST_F(Write, RoundsTheExactValueTiesToEven)
+TEST(Write, RoundsTheExactValueTiesToEven)
 {
     struct rounding_case {
         double value;
@@ -118,7 +86,7 @@ TEST_F(Write, RoundsTheExactValueTiesToEven)
     }
 }
 
-TEST_F(Write, ChangesNotationAtTheDecimalExponentsMinus4And6)
+TEST(Write, ChangesNotationAtTheDecimalExponentsMinus4And6)
 {
     expect_prints({
         {0.0001, "0.0001"},
@@ -135,7 +103,7 @@ TEST_F(Write, ChangesNotationAtTheDecimalExponentsMinus4And6)
     });
 }
 
-TEST_F(Write, PrintsSubnormalsAndExtremes)
+TEST(Write, PrintsSubnormalsAndExtremes)
 {
     expect_prints({
         {std::numeric_limits<float>::denorm_min(), "1.4013e-045"},
@@ -149,29 +117,23 @@ TEST_F(Write, PrintsSubnormalsAndExtremes)
     });
 }
 
-TEST(WriteEnvironment, TakesTwoExponentDigitsOnlyFor0To2)
+TEST(Write, WritesTheExponentDigitsItsLocaleWasMadeWith)
 {
-    struct env_case {
-        const char* value;  // nullptr: unset
-        bool two_digits;
-    };
-    const env_case cases[] = {
-        {"2", true},  {"0", true}, {"1x", true},  {"2.5", true}, {"5", false},
-        {"3", false}, {"", false}, {"x2", false}, {" 2", false}, {nullptr, false},
-    };
-    for (const env_case& c : cases) {
-        SCOPED_TRACE(c.value ? std::string("\"") + c.value + "\"" : "unset");
-        exponent_digits_env env(c.value);
-        EXPECT_EQ(print(1e6), c.two_digits ? "1e+06" : "1e+006");
-        EXPECT_EQ(print(1.5e-7), c.two_digits ? "1.5e-07" : "1.5e-007");
-        EXPECT_EQ(print(2.5e123), "2.5e+123");
-        EXPECT_EQ(print(12.5), "12.5");
+    using number_text::exponent_digits;
+    for (const bool two : {true, false}) {
+        SCOPED_TRACE(two ? "two" : "three");
+        const exponent_digits least = two ? exponent_digits::two : exponent_digits::three;
+        EXPECT_EQ(print(1e6, {}, least), two ? "1e+06" : "1e+006");
+        EXPECT_EQ(print(1.5e-7, {}, least), two ? "1.5e-07" : "1.5e-007");
+        EXPECT_EQ(print(2.5e123, {}, least), "2.5e+123");
+        EXPECT_EQ(print(12.5, {}, least), "12.5");
     }
+    EXPECT_EQ(print(1e6), "1e+006") << "three by default";
 }
 
 // ---- Other stream settings, against the C library's printf ----
 
-TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
+TEST(Write, FollowsPrintfForEveryNotationAndFlag)
 {
     // Each with either sign.
     const double third = 1.0 / 3, least_float = std::numeric_limits<float>::denorm_min();
@@ -213,7 +175,7 @@ TEST_F(Write, FollowsPrintfForEveryNotationAndFlag)
         }
 }
 
-TEST_F(Write, TakesANegativePrecisionAsTheDefault)
+TEST(Write, TakesANegativePrecisionAsTheDefault)
 {
     EXPECT_EQ(print(1.0 / 3, [](std::ostream& out) { out.precision(-1); }), "0.333333");
     EXPECT_EQ(print(1.0 / 3, [](std::ostream& out) { out << std::fixed << std::setprecision(-5); }),
@@ -221,7 +183,7 @@ TEST_F(Write, TakesANegativePrecisionAsTheDefault)
 }
 
 // Upper case in every notation: fixed gives printf's %F.
-TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
+TEST(Write, PrintsInfinityAndNanAsPrintfDoes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -246,7 +208,7 @@ TEST_F(Write, PrintsInfinityAndNanAsPrintfDoes)
 }
 
 // Width, fill and adjustment, against the C++ library's own num_put where no exponent shows.
-TEST_F(Write, PadsAsTheLibraryDoes)
+TEST(Write, PadsAsTheLibraryDoes)
 {
     using flags = std::ios_base::fmtflags;
     const flags adjustments[] = {flags{}, std::ios_base::left, std::ios_base::right,
@@ -275,48 +237,51 @@ TEST_F(Write, PadsAsTheLibraryDoes)
 }
 
 // Width, fill and adjustment where an exponent shows, its digits counted in the width.
-TEST(WriteEnvironment, PadsValuesWithAnExponent)
+TEST(Write, PadsValuesWithAnExponent)
 {
+    using number_text::exponent_digits;
+    const exponent_digits two = exponent_digits::two, three = exponent_digits::three;
     struct padding_case {
         double value;
         std::ios_base::fmtflags flags;
         int width;
-        const char* exponent_digits;  // PRINTF_EXPONENT_DIGITS, or nullptr for unset
+        exponent_digits least;
         const char* text;
     };
     const std::ios_base::fmtflags left = std::ios_base::left, right = std::ios_base::right,
                                   internal = std::ios_base::internal, none{};
     const padding_case cases[] = {
-        {1e6, none, 14, nullptr, "********1e+006"},
-        {1e6, right, 14, nullptr, "********1e+006"},
-        {1e6, left, 14, nullptr, "1e+006********"},
-        {-1.5e-7, internal, 14, nullptr, "-*****1.5e-007"},
-        {1e6, internal | std::ios_base::showpos, 14, nullptr, "+*******1e+006"},
-        {2.5e123, right, 14, nullptr, "******2.5e+123"},
-        {1e6, right, 6, nullptr, "1e+006"},
-        {1e6, right, 3, nullptr, "1e+006"},
-        {1.0, right | std::ios_base::scientific, 12, nullptr, "1.000000e+000"},
-        {0.5, left | std::ios_base::scientific, 14, nullptr, "5.000000e-001*"},
-        {1e6, right, 14, "2", "*********1e+06"},
-        {-1.5e-7, internal, 14, "2", "-******1.5e-07"},
-        {2.5e123, left, 14, "2", "2.5e+123******"},
-        {-0.5, internal | std::ios_base::scientific, 14, "2", "-*5.000000e-01"},
+        {1e6, none, 14, three, "********1e+006"},
+        {1e6, right, 14, three, "********1e+006"},
+        {1e6, left, 14, three, "1e+006********"},
+        {-1.5e-7, internal, 14, three, "-*****1.5e-007"},
+        {1e6, internal | std::ios_base::showpos, 14, three, "+*******1e+006"},
+        {2.5e123, right, 14, three, "******2.5e+123"},
+        {1e6, right, 6, three, "1e+006"},
+        {1e6, right, 3, three, "1e+006"},
+        {1.0, right | std::ios_base::scientific, 12, three, "1.000000e+000"},
+        {0.5, left | std::ios_base::scientific, 14, three, "5.000000e-001*"},
+        {1e6, right, 14, two, "*********1e+06"},
+        {-1.5e-7, internal, 14, two, "-******1.5e-07"},
+        {2.5e123, left, 14, two, "2.5e+123******"},
+        {-0.5, internal | std::ios_base::scientific, 14, two, "-*5.000000e-01"},
     };
     for (const padding_case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << std::setprecision(17) << c.value << " flags " << c.flags << " width "
-                     << c.width << " digits " << (c.exponent_digits ? c.exponent_digits : "unset"));
-        exponent_digits_env env(c.exponent_digits);
-        EXPECT_EQ(print(c.value,
-                        [&](std::ostream& out) {
-                            out.flags(c.flags);
-                            out << std::setw(c.width) << std::setfill('*');
-                        }),
+                     << c.width << " exponent digits " << c.least.count());
+        EXPECT_EQ(print(
+                      c.value,
+                      [&](std::ostream& out) {
+                          out.flags(c.flags);
+                          out << std::setw(c.width) << std::setfill('*');
+                      },
+                      c.least),
                   c.text);
     }
 }
 
-TEST_F(Write, LeavesHexfloatToTheLibrary)
+TEST(Write, LeavesHexfloatToTheLibrary)
 {
     std::ostringstream library;
     library << std::hexfloat << 0.1;

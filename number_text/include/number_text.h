@@ -14,15 +14,17 @@
 //
 // Writing a double (std::num_put<char>, which also writes every float): exactly what printf's
 // %g, %f or %e gives for the stream's flags and precision, rounded from the exact binary value
-// ties to even, except that an exponent has at least three digits (1e+006), or at least two when
-// PRINTF_EXPONENT_DIGITS, read at each such print, begins with 0, 1 or 2. Width, fill,
-// adjustment, showpos, showpoint and uppercase act as the standard says; hexfloat is left to the
-// library. Infinity and NaN are "inf" and "nan", or "INF" and "NAN" with uppercase in every
-// notation, fixed too (printf's %F, as LWG 4084 has it). The decimal point is '.', with no
-// grouping.
+// ties to even, except that an exponent has at least the digits the locale was made with: three
+// (1e+006) unless two (1e+06) are asked for. Width, fill, adjustment, showpos, showpoint and
+// uppercase act as the standard says; hexfloat is left to the library. Infinity and NaN are "inf"
+// and "nan", or "INF" and "NAN" with uppercase in every notation, fixed too (printf's %F, as LWG
+// 4084 has it). The decimal point is '.', with no grouping.
+//
+// Other types, long double among them, are read and written as the C++ library does.
 //
 // Neither direction allocates, and both take constant memory and linear time whatever the length
-// of the text. Neither depends on the C locale or the environment's locale.
+// of the text. Neither depends on any global state: not the C locale, the global C++ locale nor
+// the environment; the caller chooses the exponent digits.
 #ifndef NUMBER_TEXT_H
 #define NUMBER_TEXT_H
 
@@ -30,8 +32,26 @@
 
 namespace number_text {
 
-// The classic locale, with this library's reading and writing of numbers.
-std::locale locale();
+// The least number of digits a written exponent has: one of the two the writer supports.
+class exponent_digits {
+public:
+    static const exponent_digits two;
+    static const exponent_digits three;
+
+    constexpr int count() const { return count_; }
+
+private:
+    constexpr explicit exponent_digits(int count) : count_(count) {}
+
+    int count_;
+};
+
+inline constexpr exponent_digits exponent_digits::two{2};
+inline constexpr exponent_digits exponent_digits::three{3};
+
+// The classic locale, with this library's reading and writing of numbers. There is one such
+// locale for each width, made at its first call.
+std::locale locale(exponent_digits least = exponent_digits::three);
 
 }  // namespace number_text
 
