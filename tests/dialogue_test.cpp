@@ -143,19 +143,32 @@ TEST(Dialogue, TakesUnreadableStandardInputAsItsEnd)
     }
 }
 
-// A non-blocking input that ends is the end of input, not a reason to wait for more.
+// A non-blocking input that ends is the end of input, not a reason to wait for more: whether it
+// ends before the program reads, or while it waits, a wait that leaves EAGAIN in errno.
 TEST(Dialogue, EndsWhenInputLeftNonBlockingEnds)
 {
     struct ending {
         const char* input;
+        bool after_waiting;  // written once the program waits for its first number
         const char* a;
         const char* b;
     };
-    for (const ending& e : {ending{"", "0", "0"}, ending{"4", "0", "4"}}) {
-        SCOPED_TRACE(::testing::Message() << "input \"" << e.input << "\"");
+    const ending endings[] = {
+        {"", false, "0", "0"},
+        {"4", false, "0", "4"},
+        {"3 5", true, "5", "3"},
+        {"4\n", true, "0", "4"},
+    };
+    for (const ending& e : endings) {
+        SCOPED_TRACE(::testing::Message()
+                     << "input \"" << e.input << "\"" << (e.after_waiting ? " after waiting" : ""));
         child_options options;
         options.in = child_options::in_mode::nonblocking_pipe;
         child c(program, options);
+        if (e.after_waiting) {
+            ASSERT_TRUE(c.read_until("a=", 10s));
+            ASSERT_TRUE(c.sleeps_within(10s)) << "never waited for its first number";
+        }
         ASSERT_TRUE(c.write(e.input));
         expect_clean(c.finish(10s), answer(e.a, e.b));
     }
@@ -207,6 +220,21 @@ TEST(Dialogue, WaitsForOutputThatWouldBlock)
         expect_clean(r, answer("5", "3"));
         EXPECT_LT(r.cpu - ordinary_cpu(), waiting_cpu_limit);
     }
+}
+
+// Writes that take part of what they are given, or fail for the moment, are continued: the whole
+// answer arrives, once and in order.
+TEST(Dialogue, ContinuesShortAndInterruptedWrites)
+{
+    child_options options;
+    options.env.push_back(std::string("LD_PRELOAD=") + SCAMBIO_SHORT_WRITES);
+    if (sanitized) {
+        // The sanitizer's runtime wants to be loaded first; the preloaded library comes before it.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.env.push_back(std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                              (asan != nullptr ? std::string(":") + asan : ""));
+    }
+    expect_clean(run(program, "3\n5\n", options), answer("5", "3"));
 }
 
 // A file-size limit is one more failed write: the output ends where the limit is, quietly.

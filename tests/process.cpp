@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,12 +22,18 @@ namespace {
 
 const std::chrono::milliseconds default_limit{60000};
 
-bool inherited(const char* entry)
+// Whether the child inherits this NAME=VALUE entry of ours: not if it could change its behaviour,
+// nor if the options give it a value of their own.
+bool inherited(const char* entry, const std::vector<std::string>& own)
 {
     const char* const dropped[] = {"PRINTF_EXPONENT_DIGITS=", "LC_", "LANG=", "LOCPATH="};
-    return std::none_of(std::begin(dropped), std::end(dropped), [&](const char* name) {
-        return std::strncmp(entry, name, std::strlen(name)) == 0;
-    });
+    const auto prefix = [&](std::string_view name) {
+        return std::strncmp(entry, name.data(), name.size()) == 0;
+    };
+    return std::none_of(std::begin(dropped), std::end(dropped), prefix) &&
+           std::none_of(own.begin(), own.end(), [&](const std::string& e) {
+               return prefix(std::string_view(e).substr(0, e.find('=') + 1));
+           });
 }
 
 // Pointers to the strings, then a null pointer, as exec takes them.
@@ -73,7 +80,8 @@ size_t fill(int fd)
 int stopped_terminal(int& master)
 {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "posix_openpt");
+    check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0,
+          "the test needs a pseudo-terminal, and none could be opened (is /dev/pts mounted?)");
     const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     termios settings{};
     check(terminal >= 0 && tcgetattr(terminal, &settings) == 0, "opening a terminal");
@@ -118,16 +126,83 @@ std::vector<std::string> command_for(const std::string& program)
     return command;
 }
 
+// The child's standard input, from the pipe whose reading end is `pipe_end`; -1 for none.
+int child::input_for(child_options::in_mode mode, int pipe_end)
+{
+    using in_mode = child_options::in_mode;
+    switch (mode) {
+        case in_mode::pipe:
+            return pipe_end;
+        case in_mode::nonblocking_pipe:
+            check(fcntl(pipe_end, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+            return pipe_end;
+        case in_mode::closed:
+            return -1;
+        case in_mode::directory:
+            return keep(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    return -1;
+}
+
+// The child's standard output, given the pipe whose writing end is `pipe_end` and whose reading
+// end out_ is; -1 for none.
+int child::output_for(const child_options& options, int pipe_end)
+{
+    using out_mode = child_options::out_mode;
+    switch (options.out) {
+        case out_mode::pipe:
+            return pipe_end;
+        case out_mode::closed:
+            return -1;
+        case out_mode::broken_pipe:
+            close(out_);
+            out_ = -1;
+            return pipe_end;
+        case out_mode::full_device:
+            return keep(open("/dev/full", O_WRONLY | O_CLOEXEC));
+        case out_mode::full_nonblocking_pipe:
+            check(fcntl(pipe_end, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+            filler_ = fill(pipe_end);
+            return pipe_end;
+        case out_mode::stopped_terminal: {
+            int master = -1;
+            terminal_ = stopped_terminal(master);
+            close(out_);
+            out_ = master;
+            return terminal_;
+        }
+        case out_mode::limited_file:
+            file_ = memfd_create("scambio-output", MFD_CLOEXEC);
+            check(file_ >= 0, "memfd_create");
+            close(out_);
+            out_ = -1;
+            return file_;
+    }
+    return -1;
+}
+
+// A descriptor opened for the child alone, closed here once it has started.
+int child::keep(int fd)
+{
+    check(fd >= 0, "open");
+    spawned_only_.push_back(fd);
+    return fd;
+}
+
 child::child(const std::vector<std::string>& command, const child_options& options)
 {
     std::signal(SIGPIPE, SIG_IGN);  // the child may stop reading before we stop writing
     int in[2], out[2], err[2];
     check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
           "pipe");
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+    spawned_only_ = {in[0], out[1], err[1]};
 
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e)
-        if (inherited(*e))
+        if (inherited(*e, options.env))
             env_text.emplace_back(*e);
     env_text.insert(env_text.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp = exec_array(env_text);
@@ -135,55 +210,20 @@ child::child(const std::vector<std::string>& command, const child_options& optio
     arg_text.insert(arg_text.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv = exec_array(arg_text);
 
-    int child_in = in[0];
-    if (options.in == child_options::in_mode::nonblocking_pipe)
-        check(fcntl(child_in, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-    else if (options.in == child_options::in_mode::closed)
-        child_in = -1;
-    else if (options.in == child_options::in_mode::directory)
-        child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    using out_mode = child_options::out_mode;
-    int child_out = out[1];
-    if (options.out == out_mode::closed) {
-        child_out = -1;
-    } else if (options.out == out_mode::full_device) {
-        child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    } else if (options.out == out_mode::full_nonblocking_pipe) {
-        check(fcntl(child_out, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-        filler_ = fill(child_out);
-    } else if (options.out == out_mode::stopped_terminal) {
-        int master = -1;
-        child_out = terminal_ = stopped_terminal(master);
-        close(out[0]);
-        out[0] = master;
-    } else if (options.out == out_mode::limited_file) {
-        child_out = file_ = memfd_create("scambio-output", MFD_CLOEXEC);
-        check(file_ >= 0, "memfd_create");
-    }
-
+    const int child_in = input_for(options.in, in[0]);
+    const int child_out = output_for(options, out[1]);
     // The limit is inherited through exec; the test process has it only while it starts the child.
     rlimit own{};
     check(getrlimit(RLIMIT_FSIZE, &own) == 0, "getrlimit");
-    if (options.out == out_mode::limited_file) {
+    if (options.out == child_options::out_mode::limited_file) {
         const rlimit limited{static_cast<rlim_t>(options.file_limit), own.rlim_max};
         check(setrlimit(RLIMIT_FSIZE, &limited) == 0, "setrlimit");
     }
     pid_ = spawn(argv, envp, child_in, child_out, err[1]);
     check(setrlimit(RLIMIT_FSIZE, &own) == 0, "setrlimit");
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (child_in != in[0] && child_in >= 0)
-        close(child_in);
-    if (child_out != out[1] && child_out != terminal_ && child_out != file_ && child_out >= 0)
-        close(child_out);
-    in_ = in[1];
-    out_ = out[0];
-    err_ = err[0];
-    if (options.out == out_mode::broken_pipe || options.out == out_mode::limited_file) {
-        close(out_);
-        out_ = -1;
-    }
+    for (int fd : spawned_only_)
+        close(fd);
+    spawned_only_.clear();
 }
 
 child::~child()
@@ -315,6 +355,22 @@ bool child::exits_within(std::chrono::milliseconds limit)
         usleep(1000);
     }
     return true;
+}
+
+bool child::sleeps_within(std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (command) state ...: the command may hold spaces and parentheses of its own.
+        const size_t end = line.rfind(") ");
+        if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S')
+            return true;
+        usleep(1000);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 // Read from /proc rather than from the exit's resource usage, which also counts the copy of the

@@ -22,7 +22,7 @@ struct child_options {
     };
 
     std::vector<std::string> args;  // after the program's own name
-    std::vector<std::string> env;   // NAME=VALUE, added to what the child inherits (see child)
+    std::vector<std::string> env;   // NAME=VALUE, in place of what the child inherits (see child)
     in_mode in = in_mode::pipe;
     out_mode out = out_mode::pipe;
     long file_limit = 0;  // bytes, for out_mode::limited_file
@@ -63,17 +63,25 @@ public:
     // Whether it has exited by itself within `limit`, without its standard input being closed.
     bool exits_within(std::chrono::milliseconds limit);
 
+    // Whether it is seen asleep, waiting in a system call, within `limit`: under an emulator too,
+    // since the emulator makes the call for it.
+    bool sleeps_within(std::chrono::milliseconds limit) const;
+
     // The most memory it has held so far (VmHWM), in KiB, while it is still running; -1 if unknown.
     long peak_memory_kib() const;
 
 private:
+    int input_for(child_options::in_mode mode, int pipe_end);
+    int output_for(const child_options& options, int pipe_end);
+    int keep(int fd);
     bool pump(std::chrono::steady_clock::time_point deadline, bool until_eof);
 
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
-    int terminal_ = -1;  // the stopped terminal's own side, until started
-    int file_ = -1;      // the limited file
-    size_t filler_ = 0;  // bytes that filled the pipe before the child wrote
+    int terminal_ = -1;              // the stopped terminal's own side, until started
+    int file_ = -1;                  // the limited file
+    size_t filler_ = 0;              // bytes that filled the pipe before the child wrote
+    std::vector<int> spawned_only_;  // the child's ends, ours to close once it has started
     child_result result_;
     bool reaped_ = false;
 };

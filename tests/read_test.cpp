@@ -15,9 +15,6 @@ constexpr iostate good = std::ios_base::goodbit;
 constexpr iostate fail = std::ios_base::failbit;
 constexpr iostate eof = std::ios_base::eofbit;
 
-constexpr std::uint32_t max_bits = max_finite_bits;
-constexpr std::uint32_t negative = sign_bit;
-
 struct read_case {
     std::string text;
     std::uint32_t bits;
@@ -43,7 +40,7 @@ TEST(Read, TakesExactlyTheNumberForm)
         {"3", 0x40400000, eof, ""},
         {"  \t\n3 5", 0x40400000, good, " 5"},
         {"+2.5x", 0x40200000, good, "x"},
-        {"-0", negative, eof, ""},
+        {"-0", sign_bit, eof, ""},
         {".5", 0x3F000000, eof, ""},
         {"5.", 0x40A00000, eof, ""},
         {"-.5E-1;", 0xBD4CCCCD, good, ";"},
@@ -89,17 +86,17 @@ TEST(Read, StoresTheLargestFloatWithFailureBeyondIt)
     // the even 2^128, which overflows.
     const std::string midpoint = "340282356779733661637539395458142568448";
     expect_reads({
-        {"3.4028234663852886e38", max_bits, eof, ""},
-        {"3.4028235677973366e38", max_bits, eof, ""},
-        {"340282356779733661637539395458142568447.999", max_bits, eof, ""},
-        {midpoint, max_bits, fail | eof, ""},
-        {"-" + midpoint, negative | max_bits, fail | eof, ""},
-        {midpoint + ".0000000000000000000000000001", max_bits, fail | eof, ""},
-        {"3.4028235677973367e38", max_bits, fail | eof, ""},
-        {"1e39 ", max_bits, fail, " "},
-        {"-1e39", negative | max_bits, fail | eof, ""},
-        {"1e99999999999999999999999999", max_bits, fail | eof, ""},
-        {"1" + std::string(1000, '0'), max_bits, fail | eof, ""},
+        {"3.4028234663852886e38", max_finite_bits, eof, ""},
+        {"3.4028235677973366e38", max_finite_bits, eof, ""},
+        {"340282356779733661637539395458142568447.999", max_finite_bits, eof, ""},
+        {midpoint, max_finite_bits, fail | eof, ""},
+        {"-" + midpoint, sign_bit | max_finite_bits, fail | eof, ""},
+        {midpoint + ".0000000000000000000000000001", max_finite_bits, fail | eof, ""},
+        {"3.4028235677973367e38", max_finite_bits, fail | eof, ""},
+        {"1e39 ", max_finite_bits, fail, " "},
+        {"-1e39", sign_bit | max_finite_bits, fail | eof, ""},
+        {"1e99999999999999999999999999", max_finite_bits, fail | eof, ""},
+        {"1" + std::string(1000, '0'), max_finite_bits, fail | eof, ""},
     });
 }
 
@@ -113,9 +110,9 @@ TEST(Read, RoundsTinyValuesWithoutFailure)
         {"1.17549435e-38", 0x00800000, eof, ""},
         {"1.1754942e-38", 0x007FFFFF, eof, ""},
         {"1.4e-45", 0x00000001, eof, ""},
-        {"-1.401298464324817e-45", negative | 1, eof, ""},
+        {"-1.401298464324817e-45", sign_bit | 1, eof, ""},
         {half_least + "e-46", 0, eof, ""},
-        {"-" + half_least + "e-46", negative, eof, ""},
+        {"-" + half_least + "e-46", sign_bit, eof, ""},
         {half_least + std::string(300, '0') + "1e-46", 0x00000001, eof, ""},
         {"7.0064923216240853e-46", 0, eof, ""},
         {"7.0064923216240854e-46", 0x00000001, eof, ""},
@@ -124,7 +121,7 @@ TEST(Read, RoundsTinyValuesWithoutFailure)
          "957282543182373046875e-45",
          0x00000002, eof, ""},
         {"1e-46", 0, eof, ""},
-        {"-1e-50", negative, eof, ""},
+        {"-1e-50", sign_bit, eof, ""},
         {"1e-99999999999999999999999999", 0, eof, ""},
         {"0e99999999999999999999999999", 0, eof, ""},
     });
@@ -200,9 +197,9 @@ TEST(Read, AgreesWithPublicDataBitForBit)
         for (std::string line; std::getline(in, line); ++lines) {
             const auto f32 = static_cast<std::uint32_t>(std::stoul(line.substr(5, 8), nullptr, 16));
             const std::string text = line.substr(31);
-            const bool overflows = (f32 & ~negative) == infinity_bits;
+            const bool overflows = (f32 & ~sign_bit) == infinity_bits;
             read_result r = read_float(text);
-            const std::uint32_t bits = overflows ? (f32 & negative) | max_bits : f32;
+            const std::uint32_t bits = overflows ? (f32 & sign_bit) | max_finite_bits : f32;
             const iostate expected = overflows ? fail | eof : eof;
             if ((r.bits != bits || r.state != expected) && ++wrong <= 10)
                 ADD_FAILURE() << file << ": \"" << text << "\" gives " << std::hex << r.bits

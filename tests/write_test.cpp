@@ -135,11 +135,13 @@ TEST(Write, WritesTheExponentDigitsItsLocaleWasMadeWith)
 
 TEST(Write, FollowsPrintfForEveryNotationAndFlag)
 {
-    // Each with either sign.
+    // Each with either sign. 0.75, 0.0009 and 9.6 round up to a digit that was not there: %.0f
+    // keeps no digit of 0.75 and %.3f no non-zero one of 0.0009; %.0e of 9.6 carries into 1e+001.
     const double third = 1.0 / 3, least_float = std::numeric_limits<float>::denorm_min();
-    const double magnitudes[] = {0.0,    1,      0.5,     2.5,           9.5,        0.125, 123.456,
-                                 third,  1e-10,  1.5e10,  1.23456789e-4, 99999.95,   1e21,  1e300,
-                                 1e-300, 5e-324, DBL_MAX, FLT_MAX,       least_float};
+    const double magnitudes[] = {0.0,         1,     0.5,    2.5,    9.5,           0.125,
+                                 123.456,     third, 1e-10,  1.5e10, 1.23456789e-4, 99999.95,
+                                 1e21,        1e300, 1e-300, 5e-324, DBL_MAX,       FLT_MAX,
+                                 least_float, 0.75,  0.0009, 9.6};
     const int precisions[] = {0, 1, 3, 6, 10, 17, 40, 400};
     struct notation {
         std::ios_base::fmtflags flags;
