@@ -9,11 +9,6 @@ struct upper_bound {
     long long numerator;
     long long denominator;
 
-    constexpr long double value() const
-    {
-        return static_cast<long double>(numerator) / static_cast<long double>(denominator);
-    }
-
     // At least n × the logarithm, for n >= 0: n × the bound, rounded up.
     constexpr long long times(long long n) const
     {
@@ -21,18 +16,22 @@ struct upper_bound {
     }
 };
 
-// Within 10^-4 above the true values, given here to 20 digits.
-constexpr bool just_above(upper_bound bound, long double exact)
+// Whether `bound` lies at or above the logarithm rounded up at its twelfth decimal, above / 10^12,
+// and so above the logarithm itself, by less than 10^-4. In integers: some targets cannot
+// evaluate long double arithmetic at compile time.
+constexpr bool just_above(upper_bound bound, long long above)
 {
-    return bound.value() > exact && bound.value() - exact < 1e-4L;
+    constexpr long long scale = 1'000'000'000'000;
+    const long long excess = bound.numerator * scale - above * bound.denominator;
+    return excess >= 0 && excess < scale / 10'000 * bound.denominator;
 }
 
 inline constexpr upper_bound log10_of_2{30103, 100000};
 inline constexpr upper_bound log10_of_5{69898, 100000};
 inline constexpr upper_bound log2_of_10{3322, 1000};
-static_assert(just_above(log10_of_2, 0.30102999566398119521L));
-static_assert(just_above(log10_of_5, 0.69897000433601880479L));
-static_assert(just_above(log2_of_10, 3.32192809488736234787L));
+static_assert(just_above(log10_of_2, 301'029'995'664));    // 0.30102999566398119521...
+static_assert(just_above(log10_of_5, 698'970'004'337));    // 0.69897000433601880479...
+static_assert(just_above(log2_of_10, 3'321'928'094'888));  // 3.32192809488736234787...
 
 // At least as many decimal digits as any integer below 2^twos × 5^fives has: floor(log10) + 1.
 // A value m × 2^-k, m below 2^twos, has the digits of the integer m × 5^k.
