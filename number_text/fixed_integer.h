@@ -46,8 +46,10 @@ public:
     void multiply_by_power(int k)
     {
         using p = powers<factor>;
-        for (; k > 0; k -= p::largest)
-            multiply_add(p::of(std::min(k, p::largest)), 0);
+        for (; k >= p::largest; k -= p::largest)
+            multiply_add(p::of(p::largest), 0);
+        if (k > 0)
+            multiply_add(p::of(k), 0);
     }
 
     // *this /= d; returns the remainder.

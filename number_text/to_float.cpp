@@ -114,7 +114,8 @@ float to_float(const scanned_decimal& d)
             chunk = chunk * 10 + static_cast<u32>(d.digit[j] - '0');
         q.multiply_add(powers<10>::of(n), chunk);
     }
-    q.multiply_by_power<10>(place);
+    if (place > 0)  // seldom: most texts need no zeros appended, and skip the steps' set-up
+        q.multiply_by_power<10>(place);
 
     // q = floor(value × 2^scale), at least 2^quotient_bits; lost: whether anything was.
     const int scale = scale_bits(lead);

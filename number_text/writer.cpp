@@ -136,22 +136,20 @@ protected:
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
         scientific_digits d;
-        const finite_text text = layout(exact_decimal(v), d, flags, precision, least_.count());
+        const finite_text text = layout(exact_decimal(v), d, flags, precision);
         return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
     }
 
 private:
     // Takes into d the digits of x that printf's %f, %e or %g keeps for these flags and precision,
     // and the next one, rounds them and lays them out.
-    static finite_text layout(const exact_decimal& x, scientific_digits& d,
-                              ios_base::fmtflags flags, std::int64_t precision,
-                              int min_exponent_digits)
+    finite_text layout(const exact_decimal& x, scientific_digits& d, ios_base::fmtflags flags,
+                       std::int64_t precision) const
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         const char marker = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
-        finite_text text{
-            d, floatfield == ios_base::scientific, precision, false, marker, min_exponent_digits};
+        finite_text text{d, floatfield == ios_base::scientific, precision, false, marker, 0};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
         std::int64_t keep = p;
         if (floatfield == ios_base::fixed)
@@ -170,6 +168,8 @@ private:
             }
         }
         text.point = text.fraction > 0 || showpoint;
+        if (text.scientific)
+            text.min_exponent_digits = least_.count();
         return text;
     }
 
