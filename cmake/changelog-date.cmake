@@ -1,0 +1,39 @@
+# The time of a release: the date of the latest entry of a changelog in Debian's format, the one
+# its first trailer line gives, " -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000". Sets `out`
+# to that time in seconds since 1970-01-01 00:00:00 UTC, as SOURCE_DATE_EPOCH holds it.
+function(changelog_epoch changelog out)
+    string(CONCAT date_pattern "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) "
+        "([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
+    file(STRINGS ${changelog} trailer REGEX "^ -- .*${date_pattern}" LIMIT_COUNT 1)
+    if(NOT trailer MATCHES "${date_pattern}")
+        message(FATAL_ERROR "${changelog} has no entry with a date.")
+    endif()
+    set(day ${CMAKE_MATCH_1})
+    set(month_name ${CMAKE_MATCH_2})
+    set(year ${CMAKE_MATCH_3})
+    math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+    math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(FIND months ${month_name} month)
+    if(month LESS 0)
+        message(FATAL_ERROR "${changelog}: no month ${month_name}.")
+    endif()
+    math(EXPR month "${month} + 1")
+
+    # Days since 1970-01-01, counted in years that begin on 1 March, so that a leap day is the
+    # last of its year, and in eras of 400 years of 146097 days.
+    if(month LESS_EQUAL 2)
+        math(EXPR year "${year} - 1")
+        math(EXPR month "${month} + 9")
+    else()
+        math(EXPR month "${month} - 3")
+    endif()
+    math(EXPR era "${year} / 400")
+    math(EXPR year_of_era "${year} - ${era} * 400")
+    math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
+    math(EXPR day_of_era
+        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+    math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+    math(EXPR epoch "${days} * 86400 + ${seconds} - ${offset}")
+    set(${out} ${epoch} PARENT_SCOPE)
+endfunction()
