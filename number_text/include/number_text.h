@@ -24,7 +24,8 @@
 //
 // Neither direction allocates, and both take constant memory and linear time whatever the length
 // of the text. Neither depends on any global state: not the C locale, the global C++ locale nor
-// the environment; the caller chooses the exponent digits.
+// the environment. The caller chooses the exponent digits; scambio's console reads them from
+// PRINTF_EXPONENT_DIGITS, once, and the library never does.
 #ifndef NUMBER_TEXT_H
 #define NUMBER_TEXT_H
 
