@@ -19,11 +19,10 @@ public:
     using u32 = std::uint32_t;
     using u64 = std::uint64_t;
 
-    // A limb times any 32-bit factor, plus a carry, fits 64 bits, and so does the next carry.
+    // A limb times any 32-bit factor, plus a carry, fits 64 bits, and so does the next carry; with
+    // base at most 2^32, a remainder below a 32-bit divisor times base, plus a limb, fits too.
     static_assert(base >= 2 && base - 1 <= UINT32_MAX);
     static_assert((base - 1) * UINT32_MAX <= UINT64_MAX - UINT64_MAX / base);
-
-    int size() const { return size_; }
 
     // Limb i, 0 above the most significant.
     u32 limb(int i) const { return i < size_ ? limb_[i] : 0; }

@@ -5,7 +5,7 @@
 namespace number_text::detail {
 
 // A rational number just above a logarithm, so that a count derived from it never falls short.
-struct upper_bound {
+struct log_bound {
     long long numerator;
     long long denominator;
 
@@ -19,16 +19,16 @@ struct upper_bound {
 // Whether `bound` lies at or above the logarithm rounded up at its twelfth decimal, above / 10^12,
 // and so above the logarithm itself, by less than 10^-4. In integers: some targets cannot
 // evaluate long double arithmetic at compile time.
-constexpr bool just_above(upper_bound bound, long long above)
+constexpr bool just_above(log_bound bound, long long above)
 {
     constexpr long long scale = 1'000'000'000'000;
     const long long excess = bound.numerator * scale - above * bound.denominator;
     return excess >= 0 && excess < scale / 10'000 * bound.denominator;
 }
 
-inline constexpr upper_bound log10_of_2{30103, 100000};
-inline constexpr upper_bound log10_of_5{69898, 100000};
-inline constexpr upper_bound log2_of_10{3322, 1000};
+inline constexpr log_bound log10_of_2{30103, 100000};
+inline constexpr log_bound log10_of_5{69898, 100000};
+inline constexpr log_bound log2_of_10{3322, 1000};
 static_assert(just_above(log10_of_2, 301'029'995'664));    // 0.30102999566398119521...
 static_assert(just_above(log10_of_5, 698'970'004'337));    // 0.69897000433601880479...
 static_assert(just_above(log2_of_10, 3'321'928'094'888));  // 3.32192809488736234787...
