@@ -25,7 +25,8 @@ struct binary_format {
     static constexpr int fraction_bits = significand_bits - 1;
     static constexpr int exponent_bits = total_bits - 1 - fraction_bits;
     static constexpr int exponent_bias = limits::max_exponent - 1;
-    // The leading bit of a normal number stands at a place from min_normal to max_normal.
+    // The leading bit of a normal number stands at a place from min_normal_exponent to
+    // max_normal_exponent.
     static constexpr int min_normal_exponent = limits::min_exponent - 1;
     static constexpr int max_normal_exponent = limits::max_exponent - 1;
     // The place of the least subnormal, and of every significand's last bit at its exponent.

@@ -35,8 +35,8 @@ constexpr int chunk_digits = powers<10>::largest;
 
 constexpr int binary_capacity = (bits_for_digits(max_digits) + scale_bits(min_lead) + 31) / 32;
 
-// The kept digits as an integer in base 2^32, times 10^exponent when that is positive, then
-// scaled by 2^scale and divided by 10^-exponent when it is negative.
+// The kept digits as an integer in base 2^32, times 10^last_place when that is positive, then
+// scaled by 2^scale and divided by 10^-last_place when it is negative.
 class binary_integer : public fixed_integer<std::uint64_t{1} << 32, binary_capacity> {
 public:
     void shift_left(int bits)
