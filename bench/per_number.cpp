@@ -1,9 +1,10 @@
 // The cost of one number read or written through a stream that is used again for every number:
-// number_text's facets against the standard library's own, with the C library's strtof and
-// snprintf, and std::to_chars, as references.
+// number_text's facets against the standard library's own and against the floor, facets that
+// only step over a number's characters or put eight; with the C library's strtof and snprintf,
+// fast_float's from_chars and std::to_chars as references.
 //
-//   per_number read  {number_text|library|strtof} CLASS [ROUNDS]
-//   per_number write {number_text|library|snprintf|to_chars} CLASS [ROUNDS]
+//   per_number read  {number_text|library|floor|strtof|fast_float} CLASS [ROUNDS]
+//   per_number write {number_text|library|floor|snprintf|to_chars} CLASS [ROUNDS]
 //
 // goes ROUNDS times (default 1) through the numbers of CLASS and prints how many numbers that was
 // and the nanoseconds each took, streams and data made. Under callgrind,
@@ -23,6 +24,8 @@
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <fast_float/fast_float.h>
 
 #include "number_text.h"
 
@@ -48,15 +51,62 @@ private:
     char buffer_[512];
 };
 
-struct number_class {
-    std::vector<std::string> texts;  // read as they are, written as the floats they are
-    int precision;                   // to write with
+// The least a facet can cost: reading steps over the characters a number can have through the
+// iterator and stores 0; writing puts eight characters.
+class floor_reader final : public std::num_get<char> {
+    // Digits, signs, the point and exponent markers: one bit each above '+', tested at once.
+    static bool is_number_character(char c)
+    {
+        constexpr std::uint64_t set = [] {
+            std::uint64_t bits = 0;
+            for (const char m : "0123456789+-.eE")
+                if (m != '\0')
+                    bits |= std::uint64_t{1} << (m - '+');
+            return bits;
+        }();
+        const auto i = static_cast<unsigned char>(c - '+');
+        return i < 64 && (set >> i & 1) != 0;
+    }
+
+protected:
+    using std::num_get<char>::do_get;
+
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& /*str*/,
+                     std::ios_base::iostate& err, float& v) const override
+    {
+        for (; in != end && is_number_character(*in); ++in) {
+        }
+        err = in == end ? std::ios_base::eofbit : std::ios_base::goodbit;
+        v = 0;
+        return in;
+    }
 };
 
-std::string shortest_text(float v)
+class floor_writer final : public std::num_put<char> {
+protected:
+    using std::num_put<char>::do_put;
+
+    iter_type do_put(iter_type out, std::ios_base& /*str*/, char /*fill*/,
+                     double /*v*/) const override
+    {
+        for (const char c : {'1', '.', '2', '3', '4', '5', '6', '7'}) {
+            *out = c;
+            ++out;
+        }
+        return out;
+    }
+};
+
+struct number_class {
+    std::vector<std::string> texts;  // read as they are, written as the values they are
+    int precision;                   // to write with
+    bool floats;                     // the texts are floats' (else doubles', written only)
+};
+
+std::string text_of(double v, int digits)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
 }
 
@@ -73,7 +123,22 @@ std::vector<std::string> random_texts(int count, std::uint32_t limit)
         float v;
         std::memcpy(&v, &bits, sizeof v);
         if (std::isfinite(v))
-            texts.push_back(shortest_text(v));
+            texts.push_back(text_of(static_cast<double>(v), 9));
+    }
+    return texts;
+}
+
+// `count` finite doubles of random bits, each with all 53 significant bits: none is a float.
+std::vector<std::string> random_double_texts(int count)
+{
+    std::mt19937_64 random(20261220);
+    std::vector<std::string> texts;
+    while (static_cast<int>(texts.size()) < count) {
+        const std::uint64_t bits = random() | 1;  // the last significand bit set
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v) && std::fabs(v) >= std::numeric_limits<double>::min())
+            texts.push_back(text_of(v, 17));
     }
     return texts;
 }
@@ -81,19 +146,23 @@ std::vector<std::string> random_texts(int count, std::uint32_t limit)
 number_class class_named(const std::string& name)
 {
     if (name == "short")
-        return {{"3", "-2.5", "0.5", "100", "42", "0.125", "-7", "1000"}, 6};
+        return {{"3", "-2.5", "0.5", "100", "42", "0.125", "-7", "1000"}, 6, true};
     if (name == "boundary")
         return {{"3.4028235e38", "1.17549435e-38", "1.1754942e-38", "1.4e-45", "16777216",
                  "9.99999975e-05", "999999.5", "1e-45"},
-                6};
+                6, true};
     if (name == "subnormal")
-        return {random_texts(10000, 0x00800000), 6};
+        return {random_texts(10000, 0x00800000), 6, true};
     if (name == "random")
-        return {random_texts(10000, 0x7F800000), 6};
+        return {random_texts(10000, 0x7F800000), 6, true};
+    if (name == "double")
+        return {random_double_texts(10000), 6, false};
+    if (name == "double17")
+        return {random_double_texts(10000), 17, false};
     if (name == "long")  // π to 120 digits, written with 40
         return {{"3.1415926535897932384626433832795028841971693993751058209749445923078164062862"
                  "0899862803482534211706798214808651328230664"},
-                40};
+                40, true};
     std::fprintf(stderr, "per_number: no class %s\n", name.c_str());
     std::exit(2);
 }
@@ -115,22 +184,25 @@ number_class class_named(const std::string& name)
     return sum;
 }
 
-[[gnu::noinline]] double measure_strtof(const std::vector<std::string>& texts, int rounds)
+// With a C-style function that reads a float from text.
+template <class Read>
+[[gnu::noinline]] double measure_c_read(const std::vector<std::string>& texts, int rounds,
+                                        Read read)
 {
     double sum = 0;
     for (int r = 0; r < rounds; ++r)
         for (const std::string& text : texts)
-            sum += std::strtof(text.c_str(), nullptr);
+            sum += static_cast<double>(read(text));
     return sum;
 }
 
 // The sum of the first characters written, so that no work can be left out.
 [[gnu::noinline]] double measure_write(std::ostream& out, text_out& buffer,
-                                       const std::vector<float>& values, int rounds)
+                                       const std::vector<double>& values, int rounds)
 {
     double sum = 0;
     for (int r = 0; r < rounds; ++r)
-        for (const float v : values) {
+        for (const double v : values) {
             buffer.reset();
             out << v;
             sum += buffer.data()[0];
@@ -140,13 +212,13 @@ number_class class_named(const std::string& name)
 
 // With a C-style function that writes v into text.
 template <class Write>
-[[gnu::noinline]] double measure_c(const std::vector<float>& values, int rounds, Write write)
+[[gnu::noinline]] double measure_c(const std::vector<double>& values, int rounds, Write write)
 {
     double sum = 0;
     char text[512];
     for (int r = 0; r < rounds; ++r)
-        for (const float v : values) {
-            write(text, sizeof text, static_cast<double>(v));
+        for (const double v : values) {
+            write(text, sizeof text, v);
             sum += text[0];
         }
     return sum;
@@ -154,19 +226,35 @@ template <class Write>
 
 double run(const std::string& direction, const std::string& impl, const number_class& c, int rounds)
 {
-    const std::locale locale =
-        impl == "number_text" ? number_text::locale() : std::locale::classic();
+    std::locale locale = std::locale::classic();
+    if (impl == "number_text")
+        locale = number_text::locale();
+    else if (impl == "floor")
+        locale = std::locale(std::locale(locale, new floor_reader), new floor_writer);
     if (direction == "read") {
+        if (!c.floats) {
+            std::fprintf(stderr, "per_number: only floats are read\n");
+            std::exit(2);
+        }
         if (impl == "strtof")
-            return measure_strtof(c.texts, rounds);
+            return measure_c_read(c.texts, rounds, [](const std::string& text) {
+                return std::strtof(text.c_str(), nullptr);
+            });
+        if (impl == "fast_float")
+            return measure_c_read(c.texts, rounds, [](const std::string& text) {
+                float v = 0;
+                fast_float::from_chars(text.data(), text.data() + text.size(), v);
+                return v;
+            });
         text_in buffer;
         std::istream in(&buffer);
         in.imbue(locale);
         return measure_read(in, buffer, c.texts, rounds);
     }
-    std::vector<float> values;
+    std::vector<double> values;
     for (const std::string& text : c.texts)
-        values.push_back(std::strtof(text.c_str(), nullptr));
+        values.push_back(c.floats ? static_cast<double>(std::strtof(text.c_str(), nullptr))
+                                  : std::strtod(text.c_str(), nullptr));
     const int precision = c.precision;
     if (impl == "snprintf")
         return measure_c(values, rounds, [precision](char* text, size_t size, double v) {
