@@ -8,6 +8,7 @@
 
 #include "binary_format.h"
 #include "logarithms.h"
+#include "powers.h"
 
 namespace number_text::detail {
 
@@ -18,6 +19,11 @@ namespace number_text::detail {
 inline constexpr int max_digits =
     most_digits(binary_format<float>::significand_bits + 1, 1 - binary_format<float>::least_place);
 static_assert(max_digits == 113, "as many as (2^25 - 1) × 5^150 has");
+
+// The digits that scanning also gathers into a 64-bit integer, for the fast conversion: as many
+// as any 64-bit integer has.
+inline constexpr int significand_digits = powers<10, std::uint64_t>::largest;
+static_assert(significand_digits == 19 && significand_digits <= max_digits);
 
 // The bound on a text's length that the exponent arithmetic rests on: a digit count, and so the
 // place that digits alone give the last one, lies within ±max_text_length. It is 64 PiB.
@@ -42,19 +48,29 @@ struct scanned_decimal {
     bool inexact = false;
     int count = 0;
     std::int64_t last_place = 0;
+    std::uint64_t significand = 0;  // the first significand_digits digits, as an integer
     char digit[max_digits];
 };
 
 using input = std::istreambuf_iterator<char>;
 
+struct scan_result {
+    bool whole;  // the prefix taken is a complete number
+    bool ended;  // the stream ended at or inside it
+};
+
 // Takes from `in`, up to the end of its stream, the longest prefix of the number grammar and
-// stores what it says in `d`. Returns whether that prefix is a complete number; `in` is left on
-// the first character not taken.
-bool scan(input& in, scanned_decimal& d);
+// stores what it says in `d`; `in` is left on the first character not taken.
+scan_result scan(input& in, scanned_decimal& d);
 
 // The float nearest to `d`, ties to even: ±infinity when its magnitude rounds beyond the largest
 // finite float, a subnormal or a signed zero when it is that small.
 float to_float(const scanned_decimal& d);
+
+// The two ways to_float takes. The fast one decides most decimals from their significand in
+// 64-bit integer arithmetic, and says whether it did; the exact one decides every decimal.
+bool fast_to_float(const scanned_decimal& d, float& f);
+float exact_to_float(const scanned_decimal& d);
 
 }  // namespace number_text::detail
 

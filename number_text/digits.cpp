@@ -3,14 +3,113 @@
 
 #include <algorithm>
 
+#include "machine_integers.h"
+#include "power_table.h"
+#include "rounding.h"
+#include "wide_product.h"
+
 namespace number_text::detail {
 namespace {
 
 using format = binary_format<double>;
+using u64 = std::uint64_t;
 
-int trailing_zero_bits(std::uint64_t v) { return __builtin_ctzll(v); }  // v is not 0
+static_assert(powers<10, u64>::largest >= max_fast_digits + 1, "10^(max_fast_digits + 1) fits");
+
+// v = significand × 2^place, for a finite v.
+struct binary_value {
+    u64 significand;
+    int place;
+};
+
+binary_value split(double v)
+{
+    const format::bits_type bits = format::to_bits(v);
+    const int biased = static_cast<int>((bits & format::infinity_bits) >> format::fraction_bits);
+    u64 significand = bits & format::fraction_mask;
+    if (biased != 0)
+        significand |= u64{1} << format::fraction_bits;
+    return {significand, std::max(biased, 1) - format::exponent_bias - format::fraction_bits};
+}
+
+// round(x × 10^scale), x = significand × 2^place, significand not 0, from the high word of the
+// product with 10^scale's 64-bit significand; undecided where scale is outside the table, the
+// result would not fit, or the product is too near a midpoint.
+rounded scaled(binary_value x, std::int64_t scale)
+{
+    if (scale < min_power || scale > max_power)
+        return {0, false};
+    const normalized_power p = power_of_ten(static_cast<int>(scale));
+    const int zeros = leading_zeros(x.significand);
+    const wide product = multiply(x.significand << zeros, p.significand);
+    // The high word's bits below the units place. It falls short of the scaled value by less
+    // than 1 for what the table's significand leaves out and 1 for the low word.
+    const int shift = zeros - x.place - p.exponent - 64;
+    if (shift < 1 || shift > 63)
+        return {0, false};
+    const u64 error = p.exact ? (product.low != 0 ? 1 : 0) : 2;
+    return round_shifted(product.high, shift, error);
+}
 
 }  // namespace
+
+bool fast_digits(double v, rounding to, scientific_digits& d)
+{
+    const binary_value x = split(v);
+    d.inexact = false;
+    if (x.significand == 0) {
+        d.count = 0;
+        d.first_place = 0;
+        return true;
+    }
+    // The first digit's place is k or k + 1: v lies in [2^top, 2^(top + 1)).
+    const int top = x.place + 63 - leading_zeros(x.significand);
+    const int k = floor_log10_pow2(top);
+    std::int64_t scale = to.digits;
+    rounded n{0, false};
+    int count = 0;  // of n.value's digits, where known
+    if (to.fixed) {
+        n = scaled(x, scale);
+    } else {
+        if (to.digits > max_fast_digits)
+            return false;
+        const u64 limit = powers<10, u64>::of(static_cast<int>(to.digits));
+        scale = to.digits - 1 - k;
+        n = scaled(x, scale);
+        if (n.decided && n.value > limit) {  // the place is k + 1: one digit fewer after it
+            --scale;
+            n = scaled(x, scale);
+        }
+        // n.value now lies in [10^(digits - 1), 10^digits].
+        count = static_cast<int>(to.digits) + (n.value == limit ? 1 : 0);
+    }
+    if (!n.decided)
+        return false;
+    d.count = 0;
+    d.first_place = 0;
+    if (n.value == 0)
+        return true;
+    if (count == 0)
+        count = decimal_digits(n.value);
+    d.first_place = static_cast<int>(count - 1 - scale);
+    u64 rest = n.value;
+    for (; rest % 10 == 0; rest /= 10)
+        --count;
+    d.count = count;
+    if (rest <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
+        put_digits(static_cast<std::uint32_t>(rest), d.digit, count);
+    else
+        put_digits(rest, d.digit, count);
+    return true;
+}
+
+void exact_digits(double v, rounding to, scientific_digits& d)
+{
+    const exact_decimal x(v);
+    const std::int64_t keep = to.fixed ? x.first_place() + 1 + to.digits : to.digits;
+    x.digits(d, keep + 1);
+    round_digits(d, keep);
+}
 
 exact_decimal::exact_decimal(double v)
 {
@@ -24,7 +123,7 @@ exact_decimal::exact_decimal(double v)
     // v = significand × 2^binary_place. Each trailing zero bit would cost a multiplication by 5
     // below, and a float widened to double has 29 or more.
     int binary_place = std::max(biased, 1) - format::exponent_bias - format::fraction_bits;
-    const int zeros = trailing_zero_bits(significand);
+    const int zeros = trailing_zeros(significand);
     significand >>= zeros;
     binary_place += zeros;
 
@@ -42,7 +141,7 @@ exact_decimal::exact_decimal(double v)
 
 int exact_decimal::first_place() const
 {
-    return size_ == 0 ? 0 : (size_ - 1) * limb_digits + top_digits() - 1 + shift_;
+    return size_ == 0 ? 0 : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]) - 1 + shift_;
 }
 
 void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
@@ -55,31 +154,20 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
     const int most = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, max_double_digits));
     // Digits are written a limb at a time, most significant first; of the last limb written,
     // those past `most` only say whether the value goes on, as the limbs below do.
-    int skip = limb_digits - top_digits();  // the top limb's leading zeros
+    int skip = limb_digits - decimal_digits(limb_[size_ - 1]);  // the top limb's leading zeros
     int i = size_ - 1;
     for (; i >= 0 && d.count < most; --i, skip = 0) {
-        char group[limb_digits];
-        u32 v = limb_[i];
-        for (int j = limb_digits - 1; j >= 0; --j, v /= 10)
-            group[j] = static_cast<char>('0' + v % 10);
         const int take = std::min(limb_digits - skip, most - d.count);
-        std::copy(group + skip, group + skip + take, d.digit + d.count);
+        const int left = limb_digits - skip - take;  // its digits not taken
+        const u32 unit = powers<10>::of(left);
+        put_digits(limb_[i] / unit, d.digit + d.count, take);
         d.count += take;
-        d.inexact =
-            std::any_of(group + skip + take, group + limb_digits, [](char c) { return c != '0'; });
+        d.inexact = limb_[i] % unit != 0;
     }
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = limb_[i] != 0;
     while (d.digit[d.count - 1] == '0')
         --d.count;
-}
-
-int exact_decimal::top_digits() const
-{
-    int n = 1;
-    for (u32 v = limb_[size_ - 1]; v >= 10; v /= 10)
-        ++n;
-    return n;
 }
 
 void round_digits(scientific_digits& d, std::int64_t keep)

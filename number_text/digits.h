@@ -47,10 +47,26 @@ public:
     void digits(scientific_digits& d, std::int64_t wanted) const;
 
 private:
-    int top_digits() const;  // of the most significant limb
-
     int shift_ = 0;  // value = limbs × 10^shift_
 };
+
+// What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the
+// place `digits` after the point (%f).
+struct rounding {
+    bool fixed;
+    std::int64_t digits;
+};
+
+// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of two ways. The fast
+// one decides from a 64 × 64-bit product with a power of ten where the rounding wants at most
+// max_fast_digits significant digits and the product is not too near a midpoint, and says
+// whether it did; the exact one decides every value, from exact_decimal.
+bool fast_digits(double v, rounding to, scientific_digits& d);
+void exact_digits(double v, rounding to, scientific_digits& d);
+
+// The most significant digits the fast way gives: the rounded value, and 10 times it before
+// the first digit's place is known, fit 64 bits with bits to spare below.
+inline constexpr int max_fast_digits = 17;
 
 // Rounds d to its first `keep` digits, ties to even. keep <= 0 asks for a rounding to a power
 // of ten above the first digit: the result is then zero or 1 × 10^(first_place + 1).

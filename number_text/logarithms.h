@@ -2,6 +2,9 @@
 #ifndef NUMBER_TEXT_LOGARITHMS_H
 #define NUMBER_TEXT_LOGARITHMS_H
 
+#include <cassert>
+#include <climits>
+
 namespace number_text::detail {
 
 // A rational number just above a logarithm, so that a count derived from it never falls short.
@@ -9,9 +12,12 @@ struct log_bound {
     long long numerator;
     long long denominator;
 
-    // At least n × the logarithm, for n >= 0: n × the bound, rounded up.
+    // At least n × the logarithm, for n from 0 to the most that n × numerator does not
+    // overflow at: n × the bound, rounded up. Outside that range a constant evaluation fails to
+    // compile, and a run-time one asserts.
     constexpr long long times(long long n) const
     {
+        assert(n >= 0 && n <= (LLONG_MAX - denominator) / numerator);
         return (n * numerator + denominator - 1) / denominator;
     }
 };
@@ -32,6 +38,36 @@ inline constexpr log_bound log2_of_10{3322, 1000};
 static_assert(just_above(log10_of_2, 301'029'995'664));    // 0.30102999566398119521...
 static_assert(just_above(log10_of_5, 698'970'004'337));    // 0.69897000433601880479...
 static_assert(just_above(log2_of_10, 3'321'928'094'888));  // 3.32192809488736234787...
+
+// floor(n × log10 2) for |n| <= 1100, which covers every binary place of a double: n times the
+// bound scaled to a power-of-two denominator, 2^20, and so a shift, whose floor is the
+// logarithm's over that range, as checked below.
+inline constexpr int floor_log10_pow2_range = 1100;
+inline constexpr int log10_of_2_shift = 20;
+inline constexpr log_bound log10_of_2_binary{log10_of_2.times(1LL << log10_of_2_shift),
+                                             1LL << log10_of_2_shift};
+constexpr int floor_log10_pow2(int n)
+{
+    assert(n >= -floor_log10_pow2_range && n <= floor_log10_pow2_range);
+    return static_cast<int>((n * log10_of_2_binary.numerator) >> log10_of_2_shift);
+}
+
+// Over the range, the floor of n × log10 2 is the same with the logarithm taken to twelve
+// decimals from below and from above, and so it is the logarithm's; floor_log10_pow2 gives it.
+constexpr bool floor_log10_pow2_holds()
+{
+    constexpr long long below = 301'029'995'663, above = below + 1, scale = 1'000'000'000'000;
+    auto floor_of = [](long long n, long long scaled) {
+        const long long p = n * scaled;
+        return p >= 0 ? p / scale : -((-p + scale - 1) / scale);
+    };
+    for (int n = -floor_log10_pow2_range; n <= floor_log10_pow2_range; ++n)
+        if (floor_of(n, below) != floor_of(n, above) || floor_of(n, below) != floor_log10_pow2(n))
+            return false;
+    return true;
+}
+static_assert(floor_log10_pow2_holds());
+static_assert(floor_log10_pow2(-150) == -46 && floor_log10_pow2(128) == 38);
 
 // At least as many decimal digits as any integer below 2^twos × 5^fives has: floor(log10) + 1.
 // A value m × 2^-k, m below 2^twos, has the digits of the integer m × 5^k.

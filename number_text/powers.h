@@ -1,41 +1,46 @@
-// Internal: the powers of a small base that fit a 32-bit factor, made once at compile time.
+// Internal: the powers of a small base that fit a word, made once at compile time.
 #ifndef NUMBER_TEXT_POWERS_H
 #define NUMBER_TEXT_POWERS_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace number_text::detail {
 
-template <std::uint32_t base>
+template <std::uint32_t base, class word = std::uint32_t>
 class powers {
 public:
     static_assert(base >= 2);
 
-    // The largest exponent whose power fits 32 bits: 31 for 2, 13 for 5, 9 for 10.
+    // The largest exponent whose power fits a word: for 32 bits, 31 for 2, 13 for 5, 9 for 10;
+    // for 64 bits, 19 for 10.
     static constexpr int largest = [] {
         int k = 0;
-        for (std::uint64_t p = base; p <= UINT32_MAX; p *= base)
+        for (word p = base; p <= std::numeric_limits<word>::max() / base; p *= base)
             ++k;
-        return k;
+        return k + 1;
     }();
 
     // base^k, for k from 0 to largest, from a table.
-    static constexpr std::uint32_t of(int k) { return table[static_cast<std::size_t>(k)]; }
+    static constexpr word of(int k) { return table[static_cast<std::size_t>(k)]; }
 
 private:
     static constexpr std::size_t size = std::size_t{largest} + 1;
-    static constexpr std::array<std::uint32_t, size> table = [] {
-        std::array<std::uint32_t, size> powers{};
-        std::uint32_t p = 1;
-        for (std::uint32_t& entry : powers) {
+    static constexpr std::array<word, size> table = [] {
+        std::array<word, size> powers{};
+        word p = 1;
+        for (word& entry : powers) {
             entry = p;
             p *= base;
         }
         return powers;
     }();
 };
+
+static_assert(powers<2>::largest == 31 && powers<5>::largest == 13 && powers<10>::largest == 9);
+static_assert(powers<10, std::uint64_t>::largest == 19);
 
 }  // namespace number_text::detail
 

@@ -15,19 +15,19 @@ class reader final : public std::num_get<char> {
 protected:
     using std::num_get<char>::do_get;
 
-    iter_type do_get(iter_type in, iter_type end, ios_base& /*str*/, ios_base::iostate& err,
+    iter_type do_get(iter_type in, iter_type /*end*/, ios_base& /*str*/, ios_base::iostate& err,
                      float& v) const override
     {
         // istream passes the end-of-stream iterator as `end`, and reading stops there.
         scanned_decimal d;
-        const bool whole = scan(in, d);
-        float f = whole ? to_float(d) : 0.0f;
-        err = whole ? ios_base::goodbit : ios_base::failbit;
+        const scan_result scanned = scan(in, d);
+        float f = scanned.whole ? to_float(d) : 0.0f;
+        err = scanned.whole ? ios_base::goodbit : ios_base::failbit;
         if (std::isinf(f)) {
             f = std::copysign(std::numeric_limits<float>::max(), f);
             err = ios_base::failbit;
         }
-        if (in == end)
+        if (scanned.ended)
             err |= ios_base::eofbit;
         v = f;
         return in;

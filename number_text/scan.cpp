@@ -1,107 +1,111 @@
 // Scanning: text to decimal, by the grammar in number_text.h, one pass, constant memory.
 //
-// Iterators go in and come back by value, as in the standard algorithms, so that each loop
-// works on a local copy the compiler keeps in registers: that is most of the cost per character
-// of a long number.
+// Each step looks at a character once and tests for the end once, on a local copy of the
+// iterator that the compiler keeps in registers: that is most of the cost per character.
 #include "decimal.h"
 
 namespace number_text::detail {
 namespace {
 
-// Predicates as function objects, so that each loop over characters is compiled with its own.
-constexpr auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-constexpr auto is_zero = [](char c) { return c == '0'; };
+constexpr int end_of_text = -1;
 
-bool at_end(const input& in) { return in == input(); }
-
-// Takes the next character if it is one of `set`, and says which in `taken` ('\0' if none).
-input take_one_of(input in, const char* set, char& taken)
+// The character `in` stands on, or end_of_text.
+[[gnu::always_inline]] inline int look(const input& in)
 {
-    taken = '\0';
-    if (at_end(in))
-        return in;
-    for (const char c = *in; *set != '\0'; ++set)
-        if (c == *set) {
-            taken = c;
-            return ++in;
-        }
-    return in;
+    return in == input() ? end_of_text : static_cast<unsigned char>(*in);
 }
 
-// Takes characters while pred(c) holds, and says how many in `count`. Kept out of line, so that
-// each such loop keeps the iterator in registers: inlined, the digit loop reloaded it each time.
-template <class Pred>
-[[gnu::noinline]] input take_while(input in, Pred pred, std::int64_t& count)
+[[gnu::always_inline]] inline int advance(input& in)
 {
-    std::int64_t n = 0;
-    for (; !at_end(in) && pred(*in); ++in)
-        ++n;
-    count = n;
-    return in;
+    ++in;
+    return look(in);
 }
+
+bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 
 // Where a run of significand digits stands: before the point, or after it.
 enum class run { whole, fraction };
 
-// Takes a run of significand digits into d; `any` says whether there was at least one.
-input take_digits(input in, scanned_decimal& d, run where, bool& any)
+// The digits of a run past the first significand_digits significant ones, from c, the digit
+// `in` stands on: kept up to max_digits, and past those only counted, with whether one is not
+// zero. Seldom reached, so kept apart from the short numbers' path; the iterator goes in and
+// comes back by value, so that the caller's copy of it can stay in registers.
+template <run where>
+[[gnu::noinline]] input take_long_run(input in, int c, scanned_decimal& d)
 {
-    std::int64_t leading = 0;  // zeros before the first significant digit
-    if (d.count == 0)
-        in = take_while(in, is_zero, leading);
-    std::int64_t kept = 0;
-    for (; d.count < max_digits && !at_end(in) && is_digit(*in); ++in, ++kept)
-        d.digit[d.count++] = *in;
-    // Past the kept digits only their count matters, and whether one is not zero: once one is,
-    // the rest need only counting.
-    std::int64_t zeros = 0, rest = 0;
-    in = take_while(in, is_zero, zeros);
-    if (!at_end(in) && is_digit(*in)) {
-        d.inexact = true;
-        in = take_while(in, is_digit, rest);
+    int n = d.count;
+    for (; n < max_digits && is_digit(c); c = advance(in))
+        d.digit[n++] = static_cast<char>(c);
+    std::int64_t beyond = 0;
+    for (; is_digit(c); c = advance(in)) {
+        ++beyond;
+        d.inexact |= c != '0';
     }
-    d.last_place += where == run::fraction ? -(leading + kept) : zeros + rest;
-    any = leading + kept + zeros + rest > 0;
+    d.last_place += where == run::fraction ? -(n - d.count) : beyond;
+    d.count = n;
     return in;
 }
 
-// Takes the digits of an exponent into e, which stops growing at exponent_cap.
-input take_exponent_digits(input in, std::int64_t& e, bool& any)
+// Takes a run of significand digits into d, from c, the character `in` stands on; returns the
+// character after them.
+template <run where>
+int take_digits(input& in, int c, scanned_decimal& d)
 {
-    std::int64_t value = 0, count = 0;
-    for (; !at_end(in) && is_digit(*in); ++in, ++count)
-        if (value < exponent_cap)
-            value = value * 10 + (*in - '0');
-    e = value;
-    any = count > 0;
-    return in;
+    if (d.count == 0)  // zeros before the first significant digit
+        for (; c == '0'; c = advance(in))
+            if (where == run::fraction)
+                --d.last_place;
+    int n = d.count;
+    std::uint64_t significand = d.significand;
+    for (; n < significand_digits && is_digit(c); c = advance(in)) {
+        significand = significand * 10 + static_cast<unsigned>(c - '0');
+        d.digit[n++] = static_cast<char>(c);
+    }
+    if (where == run::fraction)
+        d.last_place -= n - d.count;
+    d.count = n;
+    d.significand = significand;
+    if (is_digit(c)) {
+        in = take_long_run<where>(in, c, d);
+        c = look(in);
+    }
+    return c;
 }
 
 }  // namespace
 
-bool scan(input& in, scanned_decimal& d)
+scan_result scan(input& in, scanned_decimal& d)
 {
-    char sign = '\0', point = '\0', marker = '\0';
-    bool whole_digits = false, fraction_digits = false;
-    in = take_one_of(in, "+-", sign);
-    d.negative = sign == '-';
-    in = take_digits(in, d, run::whole, whole_digits);
-    in = take_one_of(in, ".", point);
-    if (point != '\0')
-        in = take_digits(in, d, run::fraction, fraction_digits);
-    if (!whole_digits && !fraction_digits)
-        return false;
-
-    in = take_one_of(in, "eE", marker);
-    if (marker == '\0')
-        return true;
-    char exponent_sign = '\0';
-    bool exponent_digits = false;
-    std::int64_t exponent = 0;
-    in = take_one_of(in, "+-", exponent_sign);
-    in = take_exponent_digits(in, exponent, exponent_digits);
-    d.last_place += exponent_sign == '-' ? -exponent : exponent;
-    return exponent_digits;
+    input it = in;
+    int c = look(it);
+    if (c == '+' || c == '-') {
+        d.negative = c == '-';
+        c = advance(it);
+    }
+    bool any = is_digit(c);
+    c = take_digits<run::whole>(it, c, d);
+    if (c == '.') {
+        c = advance(it);
+        any |= is_digit(c);
+        c = take_digits<run::fraction>(it, c, d);
+    }
+    bool whole = any;
+    if (any && (c == 'e' || c == 'E')) {
+        c = advance(it);
+        bool negative = false;
+        if (c == '+' || c == '-') {
+            negative = c == '-';
+            c = advance(it);
+        }
+        whole = is_digit(c);
+        std::int64_t exponent = 0;  // stops growing at exponent_cap
+        for (; is_digit(c); c = advance(it))
+            if (exponent < exponent_cap)
+                exponent = exponent * 10 + (c - '0');
+        d.last_place += negative ? -exponent : exponent;
+    }
+    in = it;
+    return {whole, c == end_of_text};
 }
 
 }  // namespace number_text::detail

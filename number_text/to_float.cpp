@@ -1,10 +1,16 @@
-// Conversion: decimal to the nearest float, in exact integer arithmetic of fixed size.
+// Conversion: decimal to the nearest float. Most decimals are decided by their first 19 digits
+// times a power of ten from a table, in 64-bit integers; the rest in exact integer arithmetic of
+// fixed size.
 #include <algorithm>
 #include <cstdint>
 
 #include "decimal.h"
 #include "fixed_integer.h"
+#include "machine_integers.h"
+#include "power_table.h"
 #include "powers.h"
+#include "rounding.h"
+#include "wide_product.h"
 
 namespace number_text::detail {
 namespace {
@@ -17,8 +23,8 @@ using limits = format::limits;
 // lead above max_lead overflows, one with a lead below min_lead rounds to zero.
 constexpr std::int64_t max_lead = limits::max_exponent10;  // 10^38 <= FLT_MAX < 2^128 < 10^39
 static_assert(1e38 <= limits::max() && 2.0 * limits::max() < 1e39);
-constexpr std::int64_t min_lead = -46;  // 10^-46 <= half the least subnormal < 10^-45
-static_assert(1e-46 <= limits::denorm_min() / 2.0 && limits::denorm_min() / 2.0 < 1e-45);
+// 10^min_lead <= half the least subnormal, 2^(least_place - 1), < 10^(min_lead + 1)
+constexpr std::int64_t min_lead = floor_log10_pow2(format::least_place - 1);
 
 // The scaled quotient below is at least 2^quotient_bits, so that it has the significand's bits
 // and the round bit below them; every bit further down only counts as sticky.
@@ -93,9 +99,89 @@ private:
     }
 };
 
+// The power of ten that the fast conversion scales its significand by, from the place of the
+// last of the first significand_digits digits: the table has every one that a lead within
+// [min_lead, max_lead] gives.
+static_assert(min_lead - (significand_digits - 1) >= min_power && max_lead <= max_power);
+
+using u64 = std::uint64_t;
+
+// The float ±2^place0 × r.value, r rounded to the significand's last bit; `ulp` is that bit's
+// place. The significand's leading bit carries into the exponent field, so this also turns a
+// rounded-up subnormal into the least normal and a rounded-up 2^128 - ε into infinity.
+float compose(format::bits_type sign, u64 significand, int ulp)
+{
+    return format::from_bits(
+        sign | (static_cast<u32>(significand) +
+                (static_cast<u32>(ulp - format::least_place) << format::fraction_bits)));
+}
+
+// The float nearest to ±v × 2^place0, v not 0, where v lies in [high, high + error) (is high
+// exactly, when error is 0); false where that interval holds a midpoint between floats.
+[[gnu::always_inline]] inline bool round_to_float(format::bits_type sign, u64 high, int place0,
+                                                  u64 error, float& f)
+{
+    const int top_place = 63 - leading_zeros(high) + place0;
+    if (top_place > format::max_normal_exponent) {
+        f = format::from_bits(sign | format::infinity_bits);
+        return true;
+    }
+    const int ulp = std::max(top_place, format::min_normal_exponent) - format::fraction_bits;
+    const int shift = ulp - place0;
+    if (shift <= 0) {  // the bits fit the significand as they are: only an integer does this
+        f = compose(sign, high << -shift, ulp);
+        return error == 0;
+    }
+    if (shift > 63)
+        return false;
+    const rounded r = round_shifted(high, shift, error);
+    if (r.decided)
+        f = compose(sign, r.value, ulp);
+    return r.decided;
+}
+
 }  // namespace
 
 float to_float(const scanned_decimal& d)
+{
+    float f;
+    return fast_to_float(d, f) ? f : exact_to_float(d);
+}
+
+// Out of line, so that its registers are not saved on the way to the exact conversion.
+[[gnu::noinline]] bool fast_to_float(const scanned_decimal& d, float& f)
+{
+    const format::bits_type sign = d.negative ? format::sign_bit : 0;
+    const std::int64_t lead = d.count - 1 + d.last_place;
+    if (d.count == 0 || lead < min_lead) {
+        f = format::from_bits(sign);
+        return true;
+    }
+    if (lead > max_lead) {
+        f = format::from_bits(sign | format::infinity_bits);
+        return true;
+    }
+    // value = (w + ε) × 10^q, w the first digits, ε in [0, 1) where digits were left out.
+    const int taken = std::min(d.count, significand_digits);
+    const int q = static_cast<int>(d.last_place) + d.count - taken;
+    const bool truncated = taken < d.count || d.inexact;
+    const u64 w = d.significand;
+    // A whole number that 64 bits hold is rounded as it is.
+    if (!truncated && q >= 0 && q <= powers<10, u64>::largest &&
+        w <= UINT64_MAX / powers<10, u64>::of(q))
+        return round_to_float(sign, w * powers<10, u64>::of(q), 0, 0, f);
+    // Else w, its leading bit moved to bit 63, times 10^q's 64-bit significand: the high word of
+    // the product falls short of the value's by less than 1 for what the table's significand
+    // leaves out, 1 for the low word, and, where digits were, 2^zeros for ε.
+    const int zeros = leading_zeros(w);
+    const normalized_power p = power_of_ten(q);
+    const wide product = multiply(w << zeros, p.significand);
+    const u64 error = p.exact && !truncated ? (product.low != 0 ? 1 : 0)
+                                            : 2 + (truncated ? u64{1} << zeros : 0);
+    return round_to_float(sign, product.high, p.exponent + 64 - zeros, error, f);
+}
+
+float exact_to_float(const scanned_decimal& d)
 {
     const format::bits_type sign = d.negative ? format::sign_bit : 0;
     const std::int64_t lead = d.count - 1 + d.last_place;

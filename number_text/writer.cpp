@@ -10,6 +10,7 @@
 
 #include "digits.h"
 #include "facets.h"
+#include "machine_integers.h"
 
 namespace number_text::detail {
 namespace {
@@ -48,15 +49,6 @@ private:
     std::ostreambuf_iterator<char> out_;
 };
 
-// How many digits |x| has.
-int digit_count(int x)
-{
-    int n = 1;
-    for (x = std::abs(x); x >= 10; x /= 10)
-        ++n;
-    return n;
-}
-
 // printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
 struct finite_text {
     const scientific_digits& d;
@@ -64,13 +56,13 @@ struct finite_text {
     std::int64_t fraction;  // digits after the point
     bool point;
     char exponent_marker;  // 'e' or 'E'
-    int min_exponent_digits;
+    int exponent_digits;   // written, at least the locale's least
 
     std::int64_t size() const
     {
         if (!scientific)
             return std::max(d.first_place, 0) + 1 + point + fraction;
-        return 1 + point + fraction + 2 + std::max(min_exponent_digits, digit_count(d.first_place));
+        return 1 + point + fraction + 2 + exponent_digits;
     }
 
     void write(sink& out) const
@@ -82,9 +74,13 @@ struct finite_text {
             out.put(d.at(i));
         if (point)
             out.put('.');
+        // The digits after the point, up to the last one d has: zeros while they stand before
+        // d's first, then d's own.
         const std::int64_t shown = std::clamp<std::int64_t>(d.count - 1 - first, 0, fraction);
-        for (std::int64_t i = 1; i <= shown; ++i)
-            out.put(d.at(first + i));
+        const std::int64_t zeros = std::clamp<std::int64_t>(-(first + 1), 0, shown);
+        out.repeat('0', zeros);
+        for (std::int64_t i = first + 1 + zeros; i <= first + shown; ++i)
+            out.put(d.digit[i]);
         out.repeat('0', fraction - shown);
         if (scientific)
             write_exponent(out);
@@ -95,11 +91,9 @@ struct finite_text {
         out.put(exponent_marker);
         out.put(d.first_place < 0 ? '-' : '+');
         char text[max_exponent_digits];
-        int n = 0;
-        for (int x = std::abs(d.first_place); x != 0 || n < min_exponent_digits; x /= 10)
-            text[n++] = static_cast<char>('0' + x % 10);
-        while (n > 0)
-            out.put(text[--n]);
+        put_digits(static_cast<unsigned>(std::abs(d.first_place)), text, exponent_digits);
+        for (int i = 0; i < exponent_digits; ++i)
+            out.put(text[i]);
     }
 };
 
@@ -136,14 +130,14 @@ protected:
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
         scientific_digits d;
-        const finite_text text = layout(exact_decimal(v), d, flags, precision);
+        const finite_text text = layout(v, d, flags, precision);
         return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
     }
 
 private:
-    // Takes into d the digits of x that printf's %f, %e or %g keeps for these flags and precision,
-    // and the next one, rounds them and lays them out.
-    finite_text layout(const exact_decimal& x, scientific_digits& d, ios_base::fmtflags flags,
+    // Takes into d the digits of v that printf's %f, %e or %g keeps for these flags and
+    // precision, rounded, and lays them out.
+    finite_text layout(double v, scientific_digits& d, ios_base::fmtflags flags,
                        std::int64_t precision) const
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
@@ -151,13 +145,13 @@ private:
         const char marker = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
         finite_text text{d, floatfield == ios_base::scientific, precision, false, marker, 0};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
-        std::int64_t keep = p;
+        rounding to{false, p};
         if (floatfield == ios_base::fixed)
-            keep = x.first_place() + 1 + precision;
+            to = {true, precision};
         else if (floatfield == ios_base::scientific)
-            keep = precision + 1;
-        x.digits(d, keep + 1);
-        round_digits(d, keep);
+            to.digits = precision + 1;
+        if (!fast_digits(v, to, d))
+            exact_digits(v, to, d);
         if (floatfield != ios_base::fixed && floatfield != ios_base::scientific) {
             text.scientific = d.first_place < -4 || d.first_place >= p;
             text.fraction = text.scientific ? p - 1 : p - 1 - d.first_place;
@@ -169,7 +163,8 @@ private:
         }
         text.point = text.fraction > 0 || showpoint;
         if (text.scientific)
-            text.min_exponent_digits = least_.count();
+            text.exponent_digits = std::max(
+                least_.count(), decimal_digits(static_cast<unsigned>(std::abs(d.first_place))));
         return text;
     }
 
