@@ -150,7 +150,8 @@ number_class class_named(const std::string& name)
     if (name == "boundary")
         return {{"3.4028235e38", "1.17549435e-38", "1.1754942e-38", "1.4e-45", "16777216",
                  "9.99999975e-05", "999999.5", "1e-45"},
-                6, true};
+                6,
+                true};
     if (name == "subnormal")
         return {random_texts(10000, 0x00800000), 6, true};
     if (name == "random")
@@ -162,7 +163,8 @@ number_class class_named(const std::string& name)
     if (name == "long")  // π to 120 digits, written with 40
         return {{"3.1415926535897932384626433832795028841971693993751058209749445923078164062862"
                  "0899862803482534211706798214808651328230664"},
-                40, true};
+                40,
+                true};
     std::fprintf(stderr, "per_number: no class %s\n", name.c_str());
     std::exit(2);
 }

@@ -141,7 +141,8 @@ exact_decimal::exact_decimal(double v)
 
 int exact_decimal::first_place() const
 {
-    return size_ == 0 ? 0 : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]) - 1 + shift_;
+    return size_ == 0 ? 0
+                      : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]) - 1 + shift_;
 }
 
 void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const

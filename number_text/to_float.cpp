@@ -176,8 +176,8 @@ float to_float(const scanned_decimal& d)
     const int zeros = leading_zeros(w);
     const normalized_power p = power_of_ten(q);
     const wide product = multiply(w << zeros, p.significand);
-    const u64 error = p.exact && !truncated ? (product.low != 0 ? 1 : 0)
-                                            : 2 + (truncated ? u64{1} << zeros : 0);
+    const u64 error =
+        p.exact && !truncated ? (product.low != 0 ? 1 : 0) : 2 + (truncated ? u64{1} << zeros : 0);
     return round_to_float(sign, product.high, p.exponent + 64 - zeros, error, f);
 }
 

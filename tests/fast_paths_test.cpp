@@ -1,0 +1,238 @@
+// The fast conversions against the exact ones they fall back to: where a fast one decides, it
+// gives what the exact one gives; and, on the cases nearest to what its error bound allows, it
+// decides or declines as the bound says.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "decimal.h"
+#include "digits.h"
+#include "helpers.h"
+
+namespace {
+
+using number_text::detail::exact_digits;
+using number_text::detail::exact_to_float;
+using number_text::detail::fast_digits;
+using number_text::detail::fast_to_float;
+using number_text::detail::rounding;
+using number_text::detail::scan;
+using number_text::detail::scanned_decimal;
+using number_text::detail::scientific_digits;
+
+scanned_decimal scanned(const std::string& text)
+{
+    std::istringstream in(text);
+    number_text::detail::input it(in);
+    scanned_decimal d;
+    EXPECT_TRUE(scan(it, d).whole) << text;
+    return d;
+}
+
+std::string digits_of(const scientific_digits& d)
+{
+    return std::string(d.digit, static_cast<std::size_t>(d.count)) + " at " +
+           std::to_string(d.first_place);
+}
+
+double double_of(std::uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Counts of what the fast way did with the values it was given.
+struct tally {
+    int decided = 0;
+    int declined = 0;
+};
+
+// Whether the fast reading of `text`, if it decides, is the exact one's.
+void expect_reads_agree(const std::string& text, tally& t)
+{
+    SCOPED_TRACE("input \"" + text + "\"");
+    const scanned_decimal d = scanned(text);
+    float fast = 0;
+    if (!fast_to_float(d, fast)) {
+        ++t.declined;
+        return;
+    }
+    ++t.decided;
+    EXPECT_EQ(bits_of(fast), bits_of(exact_to_float(d)));
+}
+
+// Whether the fast digits of v, if it decides, are the exact ones'.
+void expect_digits_agree(double v, rounding to, tally& t)
+{
+    SCOPED_TRACE(::testing::Message()
+                 << std::hexfloat << v << (to.fixed ? " fixed " : " keep ") << to.digits);
+    scientific_digits fast, exact;
+    if (!fast_digits(v, to, fast)) {
+        ++t.declined;
+        return;
+    }
+    ++t.decided;
+    exact_digits(v, to, exact);
+    EXPECT_EQ(digits_of(fast), digits_of(exact));
+}
+
+TEST(FastPaths, ReadingAgreesWithTheExactWay)
+{
+    std::mt19937_64 random(20261222);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    tally t;
+    for (int i = 0; i < 300'000; ++i) {
+        // Up to 30 digits, so that some go past the 19 that the fast way takes, with an
+        // exponent that reaches past both ends of the float range.
+        std::string text;
+        const int digits = 1 + below(30);
+        for (int j = 0; j < digits; ++j)
+            text += static_cast<char>('0' + (j == 0 ? 1 + below(9) : below(10)));
+        text += 'e' + std::to_string(below(100) - 70 - digits);
+        expect_reads_agree(text, t);
+    }
+    EXPECT_GT(t.decided, 50 * t.declined) << "the fast way decides nearly every number";
+    // A sample of floats, each from its nine digits, and the midpoint above it from 17, which
+    // is the midpoint itself where it has no more digits: there the exact way is needed.
+    tally floats, midpoints;
+    for (int i = 0; i < 100'000; ++i) {
+        const auto bits = static_cast<std::uint32_t>(random() % infinity_bits);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(float_of(bits)));
+        expect_reads_agree(text, floats);
+        const double midpoint =
+            (static_cast<double>(float_of(bits)) + static_cast<double>(float_of(bits + 1))) / 2;
+        std::snprintf(text, sizeof text, "%.17g", midpoint);
+        expect_reads_agree(text, midpoints);
+    }
+    EXPECT_GT(floats.decided, 99 * floats.declined);
+    EXPECT_GT(midpoints.declined, 0) << "the exact way is reached";
+}
+
+TEST(FastPaths, WritingAgreesWithTheExactWay)
+{
+    std::mt19937_64 random(20261223);
+    tally t;
+    for (int i = 0; i < 100'000; ++i) {
+        const float f = float_of(static_cast<std::uint32_t>(random() % infinity_bits));
+        const double d = double_of(random() >> 2);  // finite, of either sign bit's magnitude
+        for (const double v : {static_cast<double>(f), d}) {
+            const auto keep = static_cast<std::int64_t>(1 + random() % 17);
+            expect_digits_agree(v, {false, keep}, t);
+            expect_digits_agree(v, {true, static_cast<std::int64_t>(random() % 20)}, t);
+        }
+    }
+    EXPECT_GT(t.decided, 0);
+    EXPECT_GT(t.declined, 0);
+}
+
+// At the program's own precision every float is decided, but for ties and near-ties.
+TEST(FastPaths, WritingDecidesNearlyEveryFloatAtSixDigits)
+{
+    std::mt19937_64 random(20261224);
+    tally t;
+    for (int i = 0; i < 100'000; ++i)
+        expect_digits_agree(
+            static_cast<double>(float_of(static_cast<std::uint32_t>(random() % infinity_bits))),
+            {false, 6}, t);
+    EXPECT_GT(t.decided, 999 * t.declined);
+}
+
+// The hardest cases of the reading's bound. It takes the first 19 digits w and the place q of
+// the last; the product's high word falls short of the value by less than 2 units, or by
+// 2 + 2^(leading zeros of w) where digits were left out, and is exact where the power of ten
+// is and no digit was left out. Expected values come from exact rational arithmetic.
+TEST(FastPaths, ReadingDecidesAsItsBoundSays)
+{
+    struct read_case {
+        const char* text;
+        bool decided;
+        std::uint32_t bits;  // the nearest float, for both ways
+    };
+    const read_case cases[] = {
+        // About the midpoint between 1 and the next float, 1 + 2^-24 = 1.000000059604644775390625:
+        {"1.0000000596046447", true, 0x3F800000},           // 7.5e-17 below it
+        {"1.00000005960464478", true, 0x3F800001},          // 4.6e-18 above it
+        {"1.000000059604644775", true, 0x3F800000},         // 19 digits, 3.9e-19 below: 3.6 units
+        {"1.000000059604644776", true, 0x3F800001},         // 19 digits, 6.1e-19 above: 5.6 units
+        {"1.000000059604644775390625", false, 0x3F800000},  // on it, but past 19 digits
+        {"1.0000000596046447753906251", false, 0x3F800001},
+        // 2^24 + 1 is a midpoint: exact as a whole number, not through 10^-1.
+        {"16777217", true, 0x4B800000},
+        {"16777219", true, 0x4B800002},
+        {"167772170e-1", false, 0x4B800000},
+        // The ends of the range.
+        {"3.4028235e38", true, 0x7F7FFFFF},
+        {"340282356779733661637539395458142568447", false, 0x7F7FFFFF},  // just below 2^128 - 2^103
+        {"340282356779733661637539395458142568448", false, 0x7F800000},  // on it: even is up
+        {"1.17549435e-38", true, 0x00800000},
+        {"1.1754942e-38", true, 0x007FFFFF},
+        {"1e-44", true, 0x00000007},
+        {"1e-45", true, 0x00000001},   // between 2^-150 and 2^-149
+        {"1e-46", false, 0x00000000},  // below 2^-150: the bits below the last exceed a word
+        {"1e-47", true, 0x00000000},   // below 10^min_lead: zero at once
+        {"1e39", true, 0x7F800000},    // above 10^max_lead: infinity at once
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const scanned_decimal d = scanned(c.text);
+        float fast = 0;
+        const bool decided = fast_to_float(d, fast);
+        EXPECT_EQ(decided, c.decided);
+        if (decided) {
+            EXPECT_EQ(bits_of(fast), c.bits);
+        }
+        EXPECT_EQ(bits_of(exact_to_float(d)), c.bits);
+    }
+}
+
+// The hardest cases of the writing's bound: the high word of the significand times 10^scale
+// falls short by less than 2 units, and is exact where 10^scale and the low word are. Expected
+// digits from an independent correctly rounded printf.
+TEST(FastPaths, WritingDecidesAsItsBoundSays)
+{
+    struct write_case {
+        double value;
+        rounding to;
+        bool decided;
+        const char* digits;  // with the first digit's place
+    };
+    const write_case cases[] = {
+        {0.125, {false, 2}, true, "12 at -1"},                // a tie, exact through 10^2
+        {2.5, {false, 1}, true, "2 at 0"},                    // a tie, exact through 10^0
+        {100000.5, {false, 6}, true, "1 at 5"},               // a tie, to even
+        {25, {false, 1}, false, "2 at 1"},                    // a tie, through 10^-1: not exact
+        {1234565, {false, 6}, false, "123456 at 6"},          // likewise
+        {0.15, {false, 1}, true, "1 at -1"},                  // 0.1499999999999999944...: 512 units
+        {0.1, {false, 17}, true, "10000000000000001 at -1"},  // 0.55 of a unit: 56 units off
+        // 2.4e-7 of a unit below a midpoint, 6e-5 of the high word's: exact through 10^11.
+        {400313.9088041348, {false, 17}, true, "40031390880413481 at 5"},
+        // 6e-5 of a unit off one, through the inexact 10^-9: within the error bound.
+        {1.4288179237891994e+25, {false, 17}, false, "14288179237891994 at 25"},
+        {999999.5, {false, 6}, true, "1 at 6"},  // rounds up to a new first digit
+        {9.5, {true, 0}, true, "1 at 1"},        // %.0f: to even, up
+        {0.5, {true, 0}, true, " at 0"},         // %.0f: to even, down to zero
+        {1e-30, {true, 6}, false, " at 0"},      // far below a unit: not in a word
+        {1e300, {false, 6}, false, "1 at 300"},  // 10^-295 is not in the table
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.value << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
+        scientific_digits fast, exact;
+        const bool decided = fast_digits(c.value, c.to, fast);
+        EXPECT_EQ(decided, c.decided);
+        if (decided) {
+            EXPECT_EQ(digits_of(fast), c.digits);
+        }
+        exact_digits(c.value, c.to, exact);
+        EXPECT_EQ(digits_of(exact), c.digits);
+    }
+}
+
+}  // namespace
