@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <ios>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -67,6 +70,63 @@ TEST(Differential, WritesAsPrintfDoes)
         const std::string expected = c_printf(f, "%.*g", 6);
         if (ours != expected && ++wrong <= 10)
             ADD_FAILURE() << std::hex << bits_of(f) << ": " << ours << ", printf " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The midpoint between a random float and the next, written exactly and cut short at 17 and
+// at 9 digits: the texts nearest to where rounding turns.
+TEST(Differential, ReadsMidpointsAsStrtofDoes)
+{
+    std::mt19937_64 random(20261226);
+    int wrong = 0;
+    for (int i = 0; i < cases / 4; ++i) {
+        const auto bits = static_cast<std::uint32_t>(random() % (max_finite_bits - 1));
+        const double midpoint =
+            (static_cast<double>(float_of(bits)) + static_cast<double>(float_of(bits + 1))) / 2;
+        for (const int digits : {9, 17, 120}) {
+            char text[256];
+            std::snprintf(text, sizeof text, "%.*e", digits - 1, midpoint);
+            const read_result r = read_float(text);
+            const c_read expected = c_strtof(text);
+            if (r.bits != expected.bits && ++wrong <= 10)
+                ADD_FAILURE() << '"' << text << "\" gives " << std::hex << r.bits << ", strtof "
+                              << expected.bits;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Every precision the fast writer takes, and the notations: random floats and doubles against
+// printf, each in %g, %e and %f.
+TEST(Differential, WritesAsPrintfDoesAtEveryFastPrecision)
+{
+    std::mt19937_64 random(20261225);
+    struct notation {
+        const char* conversion;
+        std::ios_base::fmtflags floatfield;
+    };
+    const notation notations[] = {
+        {"%.*g", {}}, {"%.*e", std::ios_base::scientific}, {"%.*f", std::ios_base::fixed}};
+    int wrong = 0;
+    for (int i = 0; i < cases / 4; ++i) {
+        const float f = float_of(static_cast<std::uint32_t>(random() % infinity_bits));
+        // A double of 53 random significant bits, between 2^-60 and 2^60, so that %f has digits
+        // to show and the table holds the powers of ten.
+        const auto significand = static_cast<double>(random() >> 11 | std::uint64_t{1} << 52);
+        const double d = std::ldexp(significand, static_cast<int>(random() % 120) - 60 - 52);
+        for (const double v : {static_cast<double>(f), d})
+            for (const notation& n : notations) {
+                const int precision = static_cast<int>(random() % 18);
+                const std::string ours = print(v, [&](std::ostream& out) {
+                    out.setf(n.floatfield, std::ios_base::floatfield);
+                    out.precision(precision);
+                });
+                const std::string expected = c_printf(v, n.conversion, precision);
+                if (ours != expected && ++wrong <= 10)
+                    ADD_FAILURE() << std::hexfloat << v << " with " << n.conversion << ", "
+                                  << precision << ": " << ours << ", printf " << expected;
+            }
     }
     EXPECT_EQ(wrong, 0);
 }

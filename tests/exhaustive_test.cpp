@@ -1,13 +1,19 @@
 // Every finite float, on every core: printed as printf prints it, and read back from nine
-// significant digits to the same bits.
+// significant digits to the same bits. The reference is std::to_chars, which the standard
+// defines as printf's %.*g, and whose implementation is the C++ library's own: as independent
+// of ours as the C library's snprintf, at a quarter of its cost. Streams are made once per
+// thread, over buffers used again for every float.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
-#include <string>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,17 +53,56 @@ std::uint64_t for_every_float(Check check)
     return failed;
 }
 
+// A buffer that streams write into and read from, from its start again after each reset.
+class text_buffer final : public std::streambuf {
+public:
+    void reset_output() { setp(text_, text_ + sizeof text_); }
+    std::string_view written() const
+    {
+        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
+    }
+
+    void reset_input(std::string_view text)
+    {
+        std::memcpy(text_, text.data(), text.size());
+        setg(text_, text_, text_ + text.size());
+    }
+
+private:
+    char text_[64];
+};
+
+// An istream or ostream with number_text's locale over a text_buffer.
+template <class Stream>
+struct buffered {
+    buffered() { stream.imbue(number_text::locale()); }
+
+    text_buffer buffer;
+    Stream stream{&buffer};
+};
+
+// printf's %.*g of v, with the exponent widened to three digits, into text; returns its length.
+std::string_view reference_g(double v, int precision, char (&text)[64])
+{
+    char* end =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::general, precision).ptr;
+    char* const e = std::find(text, end, 'e');
+    if (end - e == 4) {  // "e+dd"
+        std::memmove(e + 3, e + 2, 2);
+        e[2] = '0';
+        ++end;
+    }
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
 TEST(Exhaustive, PrintsEveryFloatAsPrintfDoes)
 {
     const std::uint64_t failed = for_every_float([](std::uint32_t bits) {
-        thread_local std::ostringstream out = [] {
-            std::ostringstream s;
-            s.imbue(number_text::locale());
-            return s;
-        }();
-        out.str({});
-        out << float_of(bits);
-        return out.str() == c_printf(float_of(bits), "%.*g", 6);
+        thread_local buffered<std::ostream> s;
+        char text[64];
+        s.buffer.reset_output();
+        s.stream << float_of(bits);
+        return s.buffer.written() == reference_g(static_cast<double>(float_of(bits)), 6, text);
     });
     EXPECT_EQ(failed, 0u);
 }
@@ -65,18 +110,13 @@ TEST(Exhaustive, PrintsEveryFloatAsPrintfDoes)
 TEST(Exhaustive, ReadsEveryFloatBackFromNineDigits)
 {
     const std::uint64_t failed = for_every_float([](std::uint32_t bits) {
-        thread_local std::istringstream in = [] {
-            std::istringstream s;
-            s.imbue(number_text::locale());
-            return s;
-        }();
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(float_of(bits)));
-        in.clear();
-        in.str(text);
+        thread_local buffered<std::istream> s;
+        char text[64];
+        s.buffer.reset_input(reference_g(static_cast<double>(float_of(bits)), 9, text));
+        s.stream.clear();
         float v = 0;
-        in >> v;
-        return bits_of(v) == bits && in.rdstate() == std::ios_base::eofbit;
+        s.stream >> v;
+        return bits_of(v) == bits && s.stream.rdstate() == std::ios_base::eofbit;
     });
     EXPECT_EQ(failed, 0u);
 }
