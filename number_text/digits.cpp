@@ -127,22 +127,19 @@ exact_decimal::exact_decimal(double v)
     significand >>= zeros;
     binary_place += zeros;
 
-    constexpr std::uint32_t limb_base = powers<10>::of(limb_digits);
-    for (; significand != 0; significand /= limb_base)
-        push(static_cast<u32>(significand % limb_base));
+    limbs_.assign(significand);
     if (binary_place > 0) {
-        multiply_by_power<2>(binary_place);
+        limbs_.multiply_by_power<2>(binary_place);
     } else {
         // significand × 2^-k = significand × 5^k × 10^-k
         shift_ = binary_place;
-        multiply_by_power<5>(-binary_place);
+        limbs_.multiply_by_power<5>(-binary_place);
     }
 }
 
 int exact_decimal::first_place() const
 {
-    return size_ == 0 ? 0
-                      : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]) - 1 + shift_;
+    return limbs_.size() == 0 ? 0 : limbs_.digit_length() - 1 + shift_;
 }
 
 void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
@@ -150,23 +147,23 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
     d.count = 0;
     d.first_place = first_place();
     d.inexact = false;
-    if (size_ == 0)
+    const int size = limbs_.size();
+    if (size == 0)
         return;
     const int most = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, max_double_digits));
     // Digits are written a limb at a time, most significant first; of the last limb written,
     // those past `most` only say whether the value goes on, as the limbs below do.
-    int skip = limb_digits - decimal_digits(limb_[size_ - 1]);  // the top limb's leading zeros
-    int i = size_ - 1;
+    int skip = size * limb_digits - limbs_.digit_length();  // the top limb's leading zeros
+    int i = size - 1;
     for (; i >= 0 && d.count < most; --i, skip = 0) {
         const int take = std::min(limb_digits - skip, most - d.count);
-        const int left = limb_digits - skip - take;  // its digits not taken
-        const u32 unit = powers<10>::of(left);
-        put_digits(limb_[i] / unit, d.digit + d.count, take);
+        const std::uint32_t unit = powers<10>::of(limb_digits - skip - take);  // of those left
+        put_digits(limbs_.limb(i) / unit, d.digit + d.count, take);
         d.count += take;
-        d.inexact = limb_[i] % unit != 0;
+        d.inexact = limbs_.limb(i) % unit != 0;
     }
     for (; i >= 0 && !d.inexact; --i)
-        d.inexact = limb_[i] != 0;
+        d.inexact = limbs_.limb(i) != 0;
     while (d.digit[d.count - 1] == '0')
         --d.count;
 }

@@ -36,7 +36,7 @@ inline constexpr int limb_digits = powers<10>::largest;
 inline constexpr int decimal_capacity = (max_double_digits + limb_digits - 1) / limb_digits;
 
 // The exact decimal value of |v|, for a finite v, from which its digits are taken.
-class exact_decimal : fixed_integer<powers<10>::of(limb_digits), decimal_capacity> {
+class exact_decimal {
 public:
     explicit exact_decimal(double v);
 
@@ -47,7 +47,8 @@ public:
     void digits(scientific_digits& d, std::int64_t wanted) const;
 
 private:
-    int shift_ = 0;  // value = limbs × 10^shift_
+    fixed_integer<powers<10>::of(limb_digits), decimal_capacity> limbs_;
+    int shift_ = 0;  // value = limbs_ × 10^shift_
 };
 
 // What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the

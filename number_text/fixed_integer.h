@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine_integers.h"
 #include "powers.h"
 
 namespace number_text::detail {
 
 // Limbs in base `base` (2^32, or a power of ten that fits a limb), least significant first; at
 // most `capacity` of them, which callers prove enough for what they hold and the assert checks.
+// The bit operations are for base 2^32, the digit ones for a power of ten.
 template <std::uint64_t base, int capacity>
 class fixed_integer {
 public:
@@ -23,9 +25,19 @@ public:
     // base at most 2^32, a remainder below a 32-bit divisor times base, plus a limb, fits too.
     static_assert(base >= 2 && base - 1 <= UINT32_MAX);
     static_assert((base - 1) * UINT32_MAX <= UINT64_MAX - UINT64_MAX / base);
+    static constexpr bool binary = base == u64{1} << 32;
 
-    // Limb i, 0 above the most significant.
+    // The number of limbs; limb i, 0 above the most significant.
+    int size() const { return size_; }
     u32 limb(int i) const { return i < size_ ? limb_[i] : 0; }
+
+    // *this = v
+    void assign(u64 v)
+    {
+        size_ = 0;
+        for (; v != 0; v /= base)
+            push(static_cast<u32>(v % base));
+    }
 
     // *this = *this × m + a
     void multiply_add(u32 m, u32 a)
@@ -76,7 +88,73 @@ public:
         return lost;
     }
 
-protected:
+    // *this <<= bits, bits >= 0.
+    void shift_left(int bits)
+    {
+        static_assert(binary);
+        const int limbs = bits / 32;
+        bits %= 32;
+        if (size_ == 0)
+            return;
+        if (bits > 0) {
+            u32 carry = 0;
+            for (int i = 0; i < size_; ++i) {
+                const u32 v = limb_[i];
+                limb_[i] = v << bits | carry;
+                carry = v >> (32 - bits);
+            }
+            if (carry != 0)
+                push(carry);
+        }
+        if (limbs > 0) {
+            assert(size_ + limbs <= capacity);
+            std::copy_backward(limb_, limb_ + size_, limb_ + size_ + limbs);
+            std::fill(limb_, limb_ + limbs, 0);
+            size_ += limbs;
+        }
+    }
+
+    // The number of bits, up to the highest set one: 0 for zero.
+    int bit_length() const
+    {
+        static_assert(binary);
+        return size_ == 0 ? 0 : size_ * 32 - (leading_zeros(limb_[size_ - 1]) - 32);
+    }
+
+    // Bits [from, from + n), n at most 32.
+    u32 bits(int from, int n) const
+    {
+        static_assert(binary);
+        const u64 window = limb(from / 32) | u64{limb(from / 32 + 1)} << 32;
+        return static_cast<u32>(window >> (from % 32)) & static_cast<u32>((u64{1} << n) - 1);
+    }
+
+    // Whether any of bits [0, n) is set.
+    bool any_below(int n) const
+    {
+        static_assert(binary);
+        for (int i = 0; i < n / 32; ++i)
+            if (limb(i) != 0)
+                return true;
+        return n % 32 != 0 && bits(n - n % 32, n % 32) != 0;
+    }
+
+    // The number of decimal digits, up to the first significant one: 0 for zero.
+    int digit_length() const
+    {
+        static_assert(!binary && powers<10>::of(limb_digits) == base);
+        return size_ == 0 ? 0 : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]);
+    }
+
+    // The decimal digits a limb holds, in a power-of-ten base.
+    static constexpr int limb_digits = [] {
+        int n = 0;
+        for (u64 p = 1; p < base; p *= 10)
+            ++n;
+        return n;
+    }();
+
+private:
     void push(u32 v)
     {
         assert(size_ < capacity);

@@ -43,61 +43,7 @@ constexpr int binary_capacity = (bits_for_digits(max_digits) + scale_bits(min_le
 
 // The kept digits as an integer in base 2^32, times 10^last_place when that is positive, then
 // scaled by 2^scale and divided by 10^-last_place when it is negative.
-class binary_integer : public fixed_integer<std::uint64_t{1} << 32, binary_capacity> {
-public:
-    void shift_left(int bits)
-    {
-        for (; bits >= 32; bits -= 32)
-            shift_limb();
-        if (bits > 0) {
-            u32 carry = 0;
-            for (int i = 0; i < size_; ++i) {
-                const u32 v = limb_[i];
-                limb_[i] = v << bits | carry;
-                carry = v >> (32 - bits);
-            }
-            if (carry != 0)
-                push(carry);
-        }
-    }
-
-    int bit_length() const
-    {
-        if (size_ == 0)
-            return 0;
-        int top = 32;
-        for (u32 v = limb_[size_ - 1]; (v & 0x80000000u) == 0; v <<= 1)
-            --top;
-        return (size_ - 1) * 32 + top;
-    }
-
-    // Bits [from, from + n), n at most 32.
-    u32 bits(int from, int n) const
-    {
-        const u64 window = limb(from / 32) | u64{limb(from / 32 + 1)} << 32;
-        return static_cast<u32>(window >> (from % 32)) & static_cast<u32>((u64{1} << n) - 1);
-    }
-
-    // Whether any of bits [0, n) is set.
-    bool any_below(int n) const
-    {
-        for (int i = 0; i < n / 32; ++i)
-            if (limb(i) != 0)
-                return true;
-        return n % 32 != 0 && bits(n - n % 32, n % 32) != 0;
-    }
-
-private:
-    // Shifts left by one whole limb.
-    void shift_limb()
-    {
-        if (size_ == 0)
-            return;
-        push(0);
-        std::copy_backward(limb_, limb_ + size_ - 1, limb_ + size_);
-        limb_[0] = 0;
-    }
-};
+using binary_integer = fixed_integer<std::uint64_t{1} << 32, binary_capacity>;
 
 // The power of ten that the fast conversion scales its significand by, from the place of the
 // last of the first significand_digits digits: the table has every one that a lead within

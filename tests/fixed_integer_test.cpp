@@ -1,0 +1,118 @@
+// The fixed-capacity integer's arithmetic against big integers computed by another program
+// (Python's), written in here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fixed_integer.h"
+
+namespace {
+
+using number_text::detail::fixed_integer;
+
+using binary = fixed_integer<std::uint64_t{1} << 32, 12>;
+using decimal = fixed_integer<1'000'000'000, 86>;  // as many limbs as exact_decimal has
+
+// The value in hexadecimal, without leading zeros.
+std::string hex(const binary& x)
+{
+    std::string s;
+    for (int i = x.size() - 1; i >= 0; --i) {
+        char limb[9];
+        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%x" : "%08x", x.limb(i));
+        s += limb;
+    }
+    return s.empty() ? "0" : s;
+}
+
+// The value in decimal, without leading zeros.
+std::string text(const decimal& x)
+{
+    std::string s;
+    for (int i = x.size() - 1; i >= 0; --i) {
+        char limb[10];
+        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%u" : "%09u", x.limb(i));
+        s += limb;
+    }
+    return s.empty() ? "0" : s;
+}
+
+// (2^64 - 1) × 10^40, and that shifted left by 77 bits.
+class BinaryInteger : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        x.assign(UINT64_MAX);
+        x.multiply_by_power<10>(40);
+        shifted = x;
+        shifted.shift_left(77);
+    }
+
+    binary x, shifted;
+};
+
+TEST_F(BinaryInteger, MultipliesAndShifts)
+{
+    EXPECT_EQ(hex(x), "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000");
+    EXPECT_EQ(hex(shifted),
+              "3ac653e386b9497f1cad96de7946b680a88c153e00000000000000000000000000000");
+    EXPECT_EQ(shifted.bit_length(), 274);
+    binary zero;
+    zero.shift_left(100);
+    EXPECT_EQ(zero.bit_length(), 0);
+}
+
+TEST_F(BinaryInteger, ReadsBits)
+{
+    EXPECT_EQ(shifted.bits(110, 16), 0x4f80u);
+    EXPECT_EQ(shifted.bits(117, 1), 1u);  // the lowest set bit
+    EXPECT_EQ(shifted.bits(116, 1), 0u);
+    EXPECT_EQ(shifted.bits(140, 32), 0x46b680a8u);
+    EXPECT_EQ(shifted.bits(269, 5), 0x1du);
+    EXPECT_EQ(shifted.bits(274, 8), 0u);  // above the highest
+    EXPECT_FALSE(shifted.any_below(117));
+    EXPECT_TRUE(shifted.any_below(118));
+    EXPECT_FALSE(shifted.any_below(96));  // whole limbs only
+}
+
+TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
+{
+    binary q = shifted;
+    EXPECT_TRUE(q.divide_by_power<10>(50));
+    EXPECT_EQ(hex(q), "dbe6fecebdedd5bdd98c453f9c9");
+    q = shifted;
+    EXPECT_FALSE(q.divide_by_power<10>(40));
+    EXPECT_EQ(hex(q), "1fffffffffffffffe0000000000000000000");
+    binary small;
+    small.assign(12345678901234567);
+    small.multiply_add(1000000, 890123);  // 12345678901234567890123
+    EXPECT_EQ(small.divide(1000000007), 816186425u);
+    EXPECT_EQ(hex(small), "b3a73ccde5e");  // 12345678814814
+}
+
+// The most digits a double has, (2^53 - 1) × 5^1074, and the largest double, (2^53 - 1) × 2^971:
+// the capacity of exact_decimal must hold the first.
+TEST(DecimalInteger, HoldsTheLongestDouble)
+{
+    decimal x;
+    x.assign((std::uint64_t{1} << 53) - 1);
+    x.multiply_by_power<5>(1074);
+    const std::string digits = text(x);
+    EXPECT_EQ(x.digit_length(), 767);
+    EXPECT_EQ(digits.size(), 767u);
+    EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
+    EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
+
+    decimal largest;
+    largest.assign((std::uint64_t{1} << 53) - 1);
+    largest.multiply_by_power<2>(971);
+    const std::string largest_digits = text(largest);
+    EXPECT_EQ(largest.digit_length(), 309);
+    EXPECT_EQ(largest_digits.substr(0, 30), "179769313486231570814527423731");
+    EXPECT_EQ(largest_digits.substr(largest_digits.size() - 30), "919299881250404026184124858368");
+    EXPECT_EQ(decimal{}.digit_length(), 0);
+}
+
+}  // namespace
