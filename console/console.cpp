@@ -27,6 +27,15 @@ bool wait_for(int fd, short events)
 // Whether a failed read or write only says that the descriptor would block.
 bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
+// After a read or write on `fd` failed: whether to try it again, as after a signal, or once `fd`
+// is ready for `events`, when it would have blocked.
+bool may_retry(int fd, short events)
+{
+    if (errno == EINTR)
+        return true;
+    return would_block() && wait_for(fd, events);
+}
+
 // Reads what standard input has, at least one byte, waiting for it; 0 at its end or on an error.
 ssize_t read_input(char* buffer, std::size_t size)
 {
@@ -34,7 +43,7 @@ ssize_t read_input(char* buffer, std::size_t size)
         const ssize_t n = ::read(STDIN_FILENO, buffer, size);
         if (n >= 0)
             return n;
-        if (would_block() ? !wait_for(STDIN_FILENO, POLLIN) : errno != EINTR)
+        if (!may_retry(STDIN_FILENO, POLLIN))
             return 0;
     }
 }
@@ -47,9 +56,11 @@ bool write_output(const char* data, std::size_t size)
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n == 0 || (would_block() ? !wait_for(STDOUT_FILENO, POLLOUT) : errno != EINTR)) {
-            return false;
+            continue;
         }
+        // Nothing was taken: with no error to wait out, the output cannot go on.
+        if (n == 0 || !may_retry(STDOUT_FILENO, POLLOUT))
+            return false;
     }
     return true;
 }

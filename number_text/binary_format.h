@@ -2,6 +2,7 @@
 #ifndef NUMBER_TEXT_BINARY_FORMAT_H
 #define NUMBER_TEXT_BINARY_FORMAT_H
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -34,12 +35,28 @@ struct binary_format {
 
     static constexpr bits_type sign_bit = bits_type{1} << (total_bits - 1);
     static constexpr bits_type fraction_mask = (bits_type{1} << fraction_bits) - 1;
-    // Every exponent bit set and a zero fraction; with a fraction, NaN.
-    static constexpr bits_type infinity_bits = ((bits_type{1} << exponent_bits) - 1)
+    static constexpr bits_type exponent_mask = ((bits_type{1} << exponent_bits) - 1)
                                                << fraction_bits;
+    // Every exponent bit set and a zero fraction; with a fraction, NaN.
+    static constexpr bits_type infinity_bits = exponent_mask;
 
     static bits_type to_bits(T v) { return copy<bits_type>(v); }
     static T from_bits(bits_type bits) { return copy<T>(bits); }
+
+    // |v| = significand × 2^place, for a finite v: the fraction with its implicit bit, and the
+    // place of the last bit, the least place for a subnormal.
+    struct parts {
+        bits_type significand;
+        int place;
+    };
+    static parts decompose(T v)
+    {
+        const bits_type bits = to_bits(v);
+        const int biased = static_cast<int>((bits & exponent_mask) >> fraction_bits);
+        const bits_type implicit = biased != 0 ? bits_type{1} << fraction_bits : 0;
+        return {(bits & fraction_mask) | implicit,
+                std::max(biased, 1) - exponent_bias - fraction_bits};
+    }
 
 private:
     template <class To, class From>

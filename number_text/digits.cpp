@@ -16,26 +16,10 @@ using u64 = std::uint64_t;
 
 static_assert(powers<10, u64>::largest >= max_fast_digits + 1, "10^(max_fast_digits + 1) fits");
 
-// v = significand × 2^place, for a finite v.
-struct binary_value {
-    u64 significand;
-    int place;
-};
-
-binary_value split(double v)
-{
-    const format::bits_type bits = format::to_bits(v);
-    const int biased = static_cast<int>((bits & format::infinity_bits) >> format::fraction_bits);
-    u64 significand = bits & format::fraction_mask;
-    if (biased != 0)
-        significand |= u64{1} << format::fraction_bits;
-    return {significand, std::max(biased, 1) - format::exponent_bias - format::fraction_bits};
-}
-
 // round(x × 10^scale), x = significand × 2^place, significand not 0, from the high word of the
 // product with 10^scale's 64-bit significand; undecided where scale is outside the table, the
 // result would not fit, or the product is too near a midpoint.
-rounded scaled(binary_value x, std::int64_t scale)
+rounded scaled(format::parts x, std::int64_t scale)
 {
     if (scale < min_power || scale > max_power)
         return {0, false};
@@ -55,7 +39,7 @@ rounded scaled(binary_value x, std::int64_t scale)
 
 bool fast_digits(double v, rounding to, scientific_digits& d)
 {
-    const binary_value x = split(v);
+    const format::parts x = format::decompose(v);
     d.inexact = false;
     if (x.significand == 0) {
         d.count = 0;
@@ -113,16 +97,11 @@ void exact_digits(double v, rounding to, scientific_digits& d)
 
 exact_decimal::exact_decimal(double v)
 {
-    const format::bits_type bits = format::to_bits(v);
-    const int biased = static_cast<int>((bits & format::infinity_bits) >> format::fraction_bits);
-    std::uint64_t significand = bits & format::fraction_mask;
-    if (biased != 0)
-        significand |= std::uint64_t{1} << format::fraction_bits;
+    auto [significand, binary_place] = format::decompose(v);
     if (significand == 0)
         return;
-    // v = significand × 2^binary_place. Each trailing zero bit would cost a multiplication by 5
-    // below, and a float widened to double has 29 or more.
-    int binary_place = std::max(biased, 1) - format::exponent_bias - format::fraction_bits;
+    // Each trailing zero bit would cost a multiplication by 5 below, and a float widened to
+    // double has 29 or more.
     const int zeros = trailing_zeros(significand);
     significand >>= zeros;
     binary_place += zeros;

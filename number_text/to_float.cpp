@@ -52,14 +52,20 @@ static_assert(min_lead - (significand_digits - 1) >= min_power && max_lead <= ma
 
 using u64 = std::uint64_t;
 
-// The float ±2^place0 × r.value, r rounded to the significand's last bit; `ulp` is that bit's
-// place. The significand's leading bit carries into the exponent field, so this also turns a
-// rounded-up subnormal into the least normal and a rounded-up 2^128 - ε into infinity.
-float compose(format::bits_type sign, u64 significand, int ulp)
+// The float ±significand × 2^last_bit, significand at most 2^significand_bits. Its leading bit
+// carries into the exponent field, so this also turns a rounded-up subnormal into the least
+// normal and a rounded-up 2^128 - ε into infinity.
+float compose(format::bits_type sign, u64 significand, int last_bit)
 {
     return format::from_bits(
         sign | (static_cast<u32>(significand) +
-                (static_cast<u32>(ulp - format::least_place) << format::fraction_bits)));
+                (static_cast<u32>(last_bit - format::least_place) << format::fraction_bits)));
+}
+
+// The place of the significand's last bit for a value whose leading bit is at top_place.
+int last_bit_place(int top_place)
+{
+    return std::max(top_place, format::min_normal_exponent) - format::fraction_bits;
 }
 
 // The float nearest to ±v × 2^place0, v not 0, where v lies in [high, high + error) (is high
@@ -72,17 +78,17 @@ float compose(format::bits_type sign, u64 significand, int ulp)
         f = format::from_bits(sign | format::infinity_bits);
         return true;
     }
-    const int ulp = std::max(top_place, format::min_normal_exponent) - format::fraction_bits;
-    const int shift = ulp - place0;
+    const int last_bit = last_bit_place(top_place);
+    const int shift = last_bit - place0;
     if (shift <= 0) {  // the bits fit the significand as they are: only an integer does this
-        f = compose(sign, high << -shift, ulp);
+        f = compose(sign, high << -shift, last_bit);
         return error == 0;
     }
     if (shift > 63)
         return false;
     const rounded r = round_shifted(high, shift, error);
     if (r.decided)
-        f = compose(sign, r.value, ulp);
+        f = compose(sign, r.value, last_bit);
     return r.decided;
 }
 
@@ -158,17 +164,14 @@ float exact_to_float(const scanned_decimal& d)
     if (top_place > format::max_normal_exponent)
         return format::from_bits(sign | format::infinity_bits);
     // The place of the significand's last bit, and the bits of q below it: at least one.
-    const int ulp = std::max(top_place, format::min_normal_exponent) - format::fraction_bits;
-    const int below = scale + ulp;
+    const int last_bit = last_bit_place(top_place);
+    const int below = scale + last_bit;
     u32 m = q.bits(below, format::significand_bits);
     const bool half = q.bits(below - 1, 1) != 0;
     const bool sticky = lost || q.any_below(below - 1);
     if (half && (sticky || (m & 1) != 0))
         ++m;
-    // The significand's leading bit carries into the exponent field, so this also turns a
-    // rounded-up subnormal into the least normal and a rounded-up 2^128 - ε into infinity.
-    return format::from_bits(
-        sign | (m + (static_cast<u32>(ulp - format::least_place) << format::fraction_bits)));
+    return compose(sign, m, last_bit);
 }
 
 }  // namespace number_text::detail
