@@ -9,6 +9,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "logarithms.h"
+
 namespace number_text::detail {
 
 // A sign bit, then the biased exponent, then the fraction: the significand's bits but its
@@ -37,6 +39,15 @@ struct binary_format {
     static constexpr bits_type fraction_mask = (bits_type{1} << fraction_bits) - 1;
     static constexpr bits_type exponent_mask = ((bits_type{1} << exponent_bits) - 1)
                                                << fraction_bits;
+    // The most significant digits an exact value has: a significand's worth of bits at the
+    // least place, (2^significand_bits - 1) × 2^least_place written out.
+    static constexpr int value_digits = most_digits(significand_bits, -least_place);
+    // The most significant digits a midpoint between neighbouring values has, (2m + 1) ×
+    // 2^(least_place - 1) with 2m + 1 below 2^(significand_bits + 1). Rounding can only hinge
+    // on a midpoint, so a text that goes on past these lies on one side of every one, and
+    // whether a non-zero digit followed says which.
+    static constexpr int midpoint_digits = most_digits(significand_bits + 1, 1 - least_place);
+
     // Every exponent bit set and a zero fraction; with a fraction, NaN.
     static constexpr bits_type infinity_bits = exponent_mask;
 

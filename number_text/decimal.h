@@ -1,76 +1,33 @@
-// Internal: a decimal number as scanned from text, and its conversion to float.
+// Internal: a decimal number as digit characters, the type that reading scans into and writing
+// lays out.
 #ifndef NUMBER_TEXT_DECIMAL_H
 #define NUMBER_TEXT_DECIMAL_H
 
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <streambuf>
-
-#include "binary_format.h"
-#include "logarithms.h"
-#include "powers.h"
 
 namespace number_text::detail {
 
-// A rounding decision can only hinge on a midpoint between neighbouring floats, (2m + 1) × 2^-k
-// with 2m + 1 below 2^(significand_bits + 1) and k at most one past the least subnormal's place.
-// So a text that goes on past max_digits significant digits lies on one side of every midpoint,
-// and `inexact` says which: that a non-zero digit followed the kept ones.
-inline constexpr int max_digits =
-    most_digits(binary_format<float>::significand_bits + 1, 1 - binary_format<float>::least_place);
-static_assert(max_digits == 113, "as many as (2^25 - 1) × 5^150 has");
-
-// The digits that scanning also gathers into a 64-bit integer, for the fast conversion: as many
-// as any 64-bit integer has.
-inline constexpr int significand_digits = powers<10, std::uint64_t>::largest;
-static_assert(significand_digits == 19 && significand_digits <= max_digits);
-
-// The bound on a text's length that the exponent arithmetic rests on: a digit count, and so the
-// place that digits alone give the last one, lies within ±max_text_length. It is 64 PiB.
-inline constexpr std::int64_t max_text_length = std::int64_t{1} << 56;
-
-// An explicit exponent stops growing once it reaches exponent_cap. Digits move a capped exponent
-// by less than max_text_length, so it stays beyond every decimal place a float's digits can take
-// (none beyond ±149, the least subnormal's last), on the same side; and it cannot overflow.
-inline constexpr std::int64_t exponent_cap = 100'000'000'000'000'000;
-static_assert(exponent_cap - max_text_length - max_digits > -binary_format<float>::least_place,
-              "a capped exponent stays out of range");
-static_assert(exponent_cap * 10 + 9 <= INT64_MAX - max_text_length - max_digits,
-              "and the places added to it never overflow");
-
-// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^last_place: the kept
+// value = (-1)^negative × (digit[0] digit[1] ... digit[count-1] + ε) × 10^last_place: the
 // digits, as characters, read as an integer whose last digit stands at the decimal place
-// `last_place`. digit[0] is not '0', and ε lies in (0, 1) when `inexact`, else is 0. The place
-// is the last digit's because scanning learns it digit by digit, from the point and exponent it
-// meets. No digits: zero.
-struct scanned_decimal {
-    bool negative = false;
+// `last_place`. digit[0] is not '0', and ε lies in (0, 1) when `inexact`, else is 0. No digits:
+// zero. The place is the last digit's because scanning learns it digit by digit, from the point
+// and exponent it meets; the first digit's, which printf's layouts are decided by, follows.
+template <int capacity>
+struct decimal {
+    bool negative = false;  // reading's: writing takes the digits of |v|
     bool inexact = false;
     int count = 0;
     std::int64_t last_place = 0;
-    std::uint64_t significand = 0;  // the first significand_digits digits, as an integer
-    char digit[max_digits];
+    std::uint64_t significand = 0;  // reading's: its first digits as an integer
+    char digit[std::size_t{capacity}];
+
+    // The place of the first digit; 0 for zero.
+    std::int64_t first_place() const { return count == 0 ? 0 : last_place + count - 1; }
+
+    // The digit standing i places after the first, '0' beyond either end.
+    char at(std::int64_t i) const { return i >= 0 && i < count ? digit[i] : '0'; }
 };
-
-using input = std::istreambuf_iterator<char>;
-
-struct scan_result {
-    bool whole;  // the prefix taken is a complete number
-    bool ended;  // the stream ended at or inside it
-};
-
-// Takes from `in`, up to the end of its stream, the longest prefix of the number grammar and
-// stores what it says in `d`; `in` is left on the first character not taken.
-scan_result scan(input& in, scanned_decimal& d);
-
-// The float nearest to `d`, ties to even: ±infinity when its magnitude rounds beyond the largest
-// finite float, a subnormal or a signed zero when it is that small.
-float to_float(const scanned_decimal& d);
-
-// The two ways to_float takes. The fast one decides most decimals from their significand in
-// 64-bit integer arithmetic, and says whether it did; the exact one decides every decimal.
-bool fast_to_float(const scanned_decimal& d, float& f);
-float exact_to_float(const scanned_decimal& d);
 
 }  // namespace number_text::detail
 

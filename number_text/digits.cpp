@@ -1,5 +1,5 @@
 // The exact decimal expansion of a double, in integer arithmetic of fixed size.
-#include "digits.h"
+#include "writing.h"
 
 #include <algorithm>
 
@@ -41,11 +41,9 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     const format::parts x = format::decompose(v);
     d.inexact = false;
-    if (x.significand == 0) {
-        d.count = 0;
-        d.first_place = 0;
+    d.count = 0;
+    if (x.significand == 0)
         return true;
-    }
     // The first digit's place is k or k + 1: v lies in [2^top, 2^(top + 1)).
     const int top = x.place + 63 - leading_zeros(x.significand);
     const int k = floor_log10_pow2(top);
@@ -69,15 +67,14 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
     }
     if (!n.decided)
         return false;
-    d.count = 0;
-    d.first_place = 0;
     if (n.value == 0)
         return true;
     if (count == 0)
         count = decimal_digits(n.value);
-    d.first_place = static_cast<int>(count - 1 - scale);
+    // value = n.value × 10^-scale, without its trailing zeros.
+    d.last_place = -scale;
     u64 rest = n.value;
-    for (; rest % 10 == 0; rest /= 10)
+    for (; rest % 10 == 0; rest /= 10, ++d.last_place)
         --count;
     d.count = count;
     if (rest <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
@@ -124,12 +121,11 @@ int exact_decimal::first_place() const
 void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
 {
     d.count = 0;
-    d.first_place = first_place();
     d.inexact = false;
     const int size = limbs_.size();
     if (size == 0)
         return;
-    const int most = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, max_double_digits));
+    const int most = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, written_digits));
     // Digits are written a limb at a time, most significant first; of the last limb written,
     // those past `most` only say whether the value goes on, as the limbs below do.
     int skip = size * limb_digits - limbs_.digit_length();  // the top limb's leading zeros
@@ -145,12 +141,14 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
         d.inexact = limbs_.limb(i) != 0;
     while (d.digit[d.count - 1] == '0')
         --d.count;
+    d.last_place = first_place() - (d.count - 1);
 }
 
 void round_digits(scientific_digits& d, std::int64_t keep)
 {
     if (keep >= d.count)
         return;
+    std::int64_t first = d.first_place();
     bool up = false;
     if (keep >= 0) {
         const char next = d.digit[keep];
@@ -164,15 +162,14 @@ void round_digits(scientific_digits& d, std::int64_t keep)
             --d.count;
         if (d.count == 0) {
             d.digit[d.count++] = '1';
-            ++d.first_place;
+            ++first;
         } else {
             ++d.digit[d.count - 1];
         }
     }
     while (d.count > 0 && d.digit[d.count - 1] == '0')
         --d.count;
-    if (d.count == 0)
-        d.first_place = 0;
+    d.last_place = first - (d.count - 1);
 }
 
 }  // namespace number_text::detail

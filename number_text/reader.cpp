@@ -3,8 +3,8 @@
 #include <ios>
 #include <limits>
 
-#include "decimal.h"
 #include "facets.h"
+#include "reading.h"
 
 namespace number_text::detail {
 namespace {

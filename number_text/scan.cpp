@@ -2,7 +2,7 @@
 //
 // Each step looks at a character once and tests for the end once, on a local copy of the
 // iterator that the compiler keeps in registers: that is most of the cost per character.
-#include "decimal.h"
+#include "reading.h"
 
 namespace number_text::detail {
 namespace {
@@ -27,14 +27,14 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 enum class run { whole, fraction };
 
 // The digits of a run past the first significand_digits significant ones, from c, the digit
-// `in` stands on: kept up to max_digits, and past those only counted, with whether one is not
+// `in` stands on: kept up to kept_digits, and past those only counted, with whether one is not
 // zero. Seldom reached, so kept apart from the short numbers' path; the iterator goes in and
 // comes back by value, so that the caller's copy of it can stay in registers.
 template <run where>
 [[gnu::noinline]] input take_long_run(input in, int c, scanned_decimal& d)
 {
     int n = d.count;
-    for (; n < max_digits && is_digit(c); c = advance(in))
+    for (; n < kept_digits && is_digit(c); c = advance(in))
         d.digit[n++] = static_cast<char>(c);
     std::int64_t beyond = 0;
     for (; is_digit(c); c = advance(in)) {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "decimal.h"
 #include "fixed_integer.h"
 #include "machine_integers.h"
 #include "power_table.h"
 #include "powers.h"
+#include "reading.h"
 #include "rounding.h"
 #include "wide_product.h"
 
@@ -19,36 +19,39 @@ using u32 = std::uint32_t;
 using format = binary_format<float>;
 using limits = format::limits;
 
-// Where the decimal place of the first digit, lead, settles the answer alone: a value with a
-// lead above max_lead overflows, one with a lead below min_lead rounds to zero.
-constexpr std::int64_t max_lead = limits::max_exponent10;  // 10^38 <= FLT_MAX < 2^128 < 10^39
+// Where the decimal place of the first digit settles the answer alone: a value whose first digit
+// stands above max_first_place overflows, one whose first stands below min_first_place rounds
+// to zero.
+constexpr std::int64_t max_first_place = limits::max_exponent10;  // 10^38 <= FLT_MAX < 10^39
 static_assert(1e38 <= limits::max() && 2.0 * limits::max() < 1e39);
-// 10^min_lead <= half the least subnormal, 2^(least_place - 1), < 10^(min_lead + 1)
-constexpr std::int64_t min_lead = floor_log10_pow2(format::least_place - 1);
+// 10^min_first_place <= half the least subnormal, 2^(least_place - 1), < 10^(min_first_place + 1)
+constexpr std::int64_t min_first_place = floor_log10_pow2(format::least_place - 1);
 
 // The scaled quotient below is at least 2^quotient_bits, so that it has the significand's bits
 // and the round bit below them; every bit further down only counts as sticky.
 constexpr int quotient_bits = format::significand_bits;
 
-// Bits by which a value as small as 10^lead must be scaled to reach 2^quotient_bits.
-constexpr int scale_bits(std::int64_t lead)
+// Bits by which a value as small as 10^first_place must be scaled to reach 2^quotient_bits.
+constexpr int scale_bits(std::int64_t first_place)
 {
-    return quotient_bits + (lead < 0 ? bits_for_digits(-lead) : 0);
+    return quotient_bits + (first_place < 0 ? bits_for_digits(-first_place) : 0);
 }
 
 // Decimal digits go in nine at a time: 10^9 fits a 32-bit factor.
 constexpr int chunk_digits = powers<10>::largest;
 
-constexpr int binary_capacity = (bits_for_digits(max_digits) + scale_bits(min_lead) + 31) / 32;
+constexpr int binary_capacity =
+    (bits_for_digits(kept_digits) + scale_bits(min_first_place) + 31) / 32;
 
 // The kept digits as an integer in base 2^32, times 10^last_place when that is positive, then
 // scaled by 2^scale and divided by 10^-last_place when it is negative.
 using binary_integer = fixed_integer<std::uint64_t{1} << 32, binary_capacity>;
 
 // The power of ten that the fast conversion scales its significand by, from the place of the
-// last of the first significand_digits digits: the table has every one that a lead within
-// [min_lead, max_lead] gives.
-static_assert(min_lead - (significand_digits - 1) >= min_power && max_lead <= max_power);
+// last of the first significand_digits digits: the table has every one that a first place
+// within [min_first_place, max_first_place] gives.
+static_assert(min_first_place - (significand_digits - 1) >= min_power &&
+              max_first_place <= max_power);
 
 using u64 = std::uint64_t;
 
@@ -60,6 +63,21 @@ float compose(format::bits_type sign, u64 significand, int last_bit)
     return format::from_bits(
         sign | (static_cast<u32>(significand) +
                 (static_cast<u32>(last_bit - format::least_place) << format::fraction_bits)));
+}
+
+// Whether d's first place settles its float alone, which is then in f: zero or infinity.
+bool settled_by_place(const scanned_decimal& d, float& f)
+{
+    const format::bits_type sign = d.negative ? format::sign_bit : 0;
+    if (d.count == 0 || d.first_place() < min_first_place) {
+        f = format::from_bits(sign);
+        return true;
+    }
+    if (d.first_place() > max_first_place) {
+        f = format::from_bits(sign | format::infinity_bits);
+        return true;
+    }
+    return false;
 }
 
 // The place of the significand's last bit for a value whose leading bit is at top_place.
@@ -103,16 +121,9 @@ float to_float(const scanned_decimal& d)
 // Out of line, so that its registers are not saved on the way to the exact conversion.
 [[gnu::noinline]] bool fast_to_float(const scanned_decimal& d, float& f)
 {
+    if (settled_by_place(d, f))
+        return true;
     const format::bits_type sign = d.negative ? format::sign_bit : 0;
-    const std::int64_t lead = d.count - 1 + d.last_place;
-    if (d.count == 0 || lead < min_lead) {
-        f = format::from_bits(sign);
-        return true;
-    }
-    if (lead > max_lead) {
-        f = format::from_bits(sign | format::infinity_bits);
-        return true;
-    }
     // value = (w + ε) × 10^q, w the first digits, ε in [0, 1) where digits were left out.
     const int taken = std::min(d.count, significand_digits);
     const int q = static_cast<int>(d.last_place) + d.count - taken;
@@ -135,14 +146,12 @@ float to_float(const scanned_decimal& d)
 
 float exact_to_float(const scanned_decimal& d)
 {
+    float f;
+    if (settled_by_place(d, f))
+        return f;
     const format::bits_type sign = d.negative ? format::sign_bit : 0;
-    const std::int64_t lead = d.count - 1 + d.last_place;
-    if (d.count == 0 || lead < min_lead)
-        return format::from_bits(sign);
-    if (lead > max_lead)
-        return format::from_bits(sign | format::infinity_bits);
 
-    // Now |last_place| <= max_digits - min_lead: small enough for int.
+    // Now |last_place| <= kept_digits - min_first_place: small enough for int.
     const int place = static_cast<int>(d.last_place);
     binary_integer q;
     for (int i = 0; i < d.count; i += chunk_digits) {
@@ -156,7 +165,7 @@ float exact_to_float(const scanned_decimal& d)
         q.multiply_by_power<10>(place);
 
     // q = floor(value × 2^scale), at least 2^quotient_bits; lost: whether anything was.
-    const int scale = scale_bits(lead);
+    const int scale = scale_bits(d.first_place());
     q.shift_left(scale);
     const bool lost = q.divide_by_power<10>(-place) || d.inexact;
 

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "digits.h"
 #include "facets.h"
 #include "machine_integers.h"
+#include "writing.h"
 
 namespace number_text::detail {
 namespace {
@@ -19,12 +19,12 @@ using std::ios_base;
 
 using format = binary_format<double>;
 
-// The most digits a double's decimal exponent has: it lies from -324, the place of the least
-// subnormal's first digit, to 308, the largest finite's.
+// A double's decimal exponent lies from -324, the place of the least subnormal's first digit, to
+// 308, the largest finite's: it has two digits, as printf writes at least, or three.
 constexpr int max_exponent_digits = 3;
 static_assert(log10_of_2.times(-format::least_place) < 1000 &&
               format::limits::max_exponent10 < 1000);
-static_assert(exponent_digits::two.count() <= max_exponent_digits &&
+static_assert(exponent_digits::two.count() >= 2 &&
               exponent_digits::three.count() <= max_exponent_digits);
 
 class sink {
@@ -52,6 +52,7 @@ private:
 // printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
 struct finite_text {
     const scientific_digits& d;
+    std::int64_t first_place;  // d's, once it is rounded
     bool scientific;
     std::int64_t fraction;  // digits after the point
     bool point;
@@ -61,13 +62,13 @@ struct finite_text {
     std::int64_t size() const
     {
         if (!scientific)
-            return std::max(d.first_place, 0) + 1 + point + fraction;
+            return std::max<std::int64_t>(first_place, 0) + 1 + point + fraction;
         return 1 + point + fraction + 2 + exponent_digits;
     }
 
     void write(sink& out) const
     {
-        const std::int64_t first = scientific ? 0 : d.first_place;  // the digit before the point
+        const std::int64_t first = scientific ? 0 : first_place;  // the digit before the point
         if (first < 0)
             out.put('0');
         for (std::int64_t i = 0; i <= first; ++i)
@@ -89,11 +90,12 @@ struct finite_text {
     void write_exponent(sink& out) const
     {
         out.put(exponent_marker);
-        out.put(d.first_place < 0 ? '-' : '+');
-        char text[max_exponent_digits];
-        put_digits(static_cast<unsigned>(std::abs(d.first_place)), text, exponent_digits);
-        for (int i = 0; i < exponent_digits; ++i)
-            out.put(text[i]);
+        out.put(first_place < 0 ? '-' : '+');
+        const auto x = static_cast<std::size_t>(std::abs(first_place));
+        if (exponent_digits == max_exponent_digits)
+            out.put(static_cast<char>('0' + x / 100));
+        out.put(digit_pairs[x % 100 * 2]);
+        out.put(digit_pairs[x % 100 * 2 + 1]);
     }
 };
 
@@ -143,7 +145,7 @@ private:
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         const char marker = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
-        finite_text text{d, floatfield == ios_base::scientific, precision, false, marker, 0};
+        finite_text text{d, 0, floatfield == ios_base::scientific, precision, false, marker, 0};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
         rounding to{false, p};
         if (floatfield == ios_base::fixed)
@@ -152,19 +154,19 @@ private:
             to.digits = precision + 1;
         if (!fast_digits(v, to, d))
             exact_digits(v, to, d);
+        const std::int64_t first = text.first_place = d.first_place();
         if (floatfield != ios_base::fixed && floatfield != ios_base::scientific) {
-            text.scientific = d.first_place < -4 || d.first_place >= p;
-            text.fraction = text.scientific ? p - 1 : p - 1 - d.first_place;
+            text.scientific = first < -4 || first >= p;
+            text.fraction = text.scientific ? p - 1 : p - 1 - first;
             if (!showpoint) {
-                const std::int64_t significant =
-                    d.count - 1 - (text.scientific ? 0 : d.first_place);
+                const std::int64_t significant = d.count - 1 - (text.scientific ? 0 : first);
                 text.fraction = std::clamp<std::int64_t>(significant, 0, text.fraction);
             }
         }
         text.point = text.fraction > 0 || showpoint;
         if (text.scientific)
-            text.exponent_digits = std::max(
-                least_.count(), decimal_digits(static_cast<unsigned>(std::abs(d.first_place))));
+            text.exponent_digits =
+                std::max(least_.count(), decimal_digits(static_cast<unsigned>(std::abs(first))));
         return text;
     }
 

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "decimal.h"
-#include "digits.h"
 #include "helpers.h"
+#include "reading.h"
+#include "writing.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ scanned_decimal scanned(const std::string& text)
 std::string digits_of(const scientific_digits& d)
 {
     return std::string(d.digit, static_cast<std::size_t>(d.count)) + " at " +
-           std::to_string(d.first_place);
+           std::to_string(d.first_place());
 }
 
 double double_of(std::uint64_t bits)
@@ -176,8 +176,8 @@ TEST(FastPaths, ReadingDecidesAsItsBoundSays)
         {"1e-44", true, 0x00000007},
         {"1e-45", true, 0x00000001},   // between 2^-150 and 2^-149
         {"1e-46", false, 0x00000000},  // below 2^-150: the bits below the last exceed a word
-        {"1e-47", true, 0x00000000},   // below 10^min_lead: zero at once
-        {"1e39", true, 0x7F800000},    // above 10^max_lead: infinity at once
+        {"1e-47", true, 0x00000000},   // below 10^min_first_place: zero at once
+        {"1e39", true, 0x7F800000},    // above 10^max_first_place: infinity
     };
     for (const read_case& c : cases) {
         SCOPED_TRACE(c.text);
