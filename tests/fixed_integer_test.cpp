@@ -7,13 +7,15 @@
 #include <string>
 
 #include "fixed_integer.h"
+#include "writing.h"
 
 namespace {
 
 using number_text::detail::fixed_integer;
 
 using binary = fixed_integer<std::uint64_t{1} << 32, 12>;
-using decimal = fixed_integer<1'000'000'000, 86>;  // as many limbs as exact_decimal has
+// As exact_decimal has, so that a capacity too small for a double fails its assertion here.
+using decimal = fixed_integer<1'000'000'000, number_text::detail::decimal_capacity>;
 
 // The value in hexadecimal, without leading zeros.
 std::string hex(const binary& x)
