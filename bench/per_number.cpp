@@ -54,9 +54,12 @@ private:
 // The least a facet can cost: reading steps over the characters a number can have through the
 // iterator and stores 0; writing puts eight characters.
 class floor_reader final : public std::num_get<char> {
-    // Digits, signs, the point and exponent markers: one bit each above '+', tested at once.
+    // Digits, and then signs, the point and exponent markers: one bit each above '+', tested
+    // at once.
     static bool is_number_character(char c)
     {
+        if (static_cast<unsigned char>(c - '0') < 10)
+            return true;
         constexpr std::uint64_t set = [] {
             std::uint64_t bits = 0;
             for (const char m : "0123456789+-.eE")

@@ -4,8 +4,12 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "process.h"
 
@@ -222,19 +226,55 @@ TEST(Dialogue, WaitsForOutputThatWouldBlock)
     }
 }
 
-// Writes that take part of what they are given, or fail for the moment, are continued: the whole
-// answer arrives, once and in order.
-TEST(Dialogue, ContinuesShortAndInterruptedWrites)
+// Options that preload the library of faults, bringing on `fault` (tests/faults.cpp).
+child_options with_fault(const std::string& fault)
 {
     child_options options;
-    options.env.push_back(std::string("LD_PRELOAD=") + SCAMBIO_SHORT_WRITES);
+    options.env = {std::string("LD_PRELOAD=") + SCAMBIO_FAULTS, "SCAMBIO_FAULT=" + fault};
     if (sanitized) {
         // The sanitizer's runtime wants to be loaded first; the preloaded library comes before it.
         const char* asan = std::getenv("ASAN_OPTIONS");
         options.env.push_back(std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
                               (asan != nullptr ? std::string(":") + asan : ""));
     }
+    return options;
+}
+
+// Calls that fail for the moment are made again: writes that take part of what they are given,
+// or fail with EAGAIN or EINTR; a read, or the wait for output to be taken, that a signal
+// interrupts. The whole answer arrives, once and in order.
+TEST(Dialogue, ContinuesCallsThatFailForTheMoment)
+{
+    for (const char* fault : {"short_writes", "interrupted_read", "interrupted_poll"}) {
+        SCOPED_TRACE(fault);
+        expect_clean(run(program, "3\n5\n", with_fault(fault)), answer("5", "3"));
+    }
+}
+
+// A write that takes nothing, and says no error, can never finish the output: the program ends
+// it, as for a closed one, instead of trying for ever.
+TEST(Dialogue, EndsItsOutputWhenAWriteTakesNothing)
+{
+    child c(program, with_fault("zero_writes"));
+    ASSERT_TRUE(c.write("3\n5\n"));
+    expect_clean(c.finish(10s), "");  // a generous bound: it ends at once
+}
+
+// Each prompt is written as the program waits for its number; the rest of the answer once, at
+// exit, with no flush of its own between.
+TEST(Dialogue, WritesTheResultOnceAtExit)
+{
+    char path[] = "/tmp/scambio-write-sizes-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    child_options options = with_fault("none");
+    options.env.push_back(std::string("SCAMBIO_WRITE_SIZES=") + path);
     expect_clean(run(program, "3\n5\n", options), answer("5", "3"));
+    std::ifstream sizes(path);
+    const std::string written((std::istreambuf_iterator<char>(sizes)), {});
+    unlink(path);
+    EXPECT_EQ(written, "2\n2\n26\n") << "a=, b=, then \"Scambio avvenuto:\\na=5\\nb=3\\n\"";
 }
 
 // A file-size limit is one more failed write: the output ends where the limit is, quietly.
