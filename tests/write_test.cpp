@@ -128,7 +128,23 @@ TEST(Write, WritesTheExponentDigitsItsLocaleWasMadeWith)
         EXPECT_EQ(print(2.5e123, {}, least), "2.5e+123");
         EXPECT_EQ(print(12.5, {}, least), "12.5");
     }
-    EXPECT_EQ(print(1e6), "1e+006") << "three by default";
+    // The library's own default, not the test helper's.
+    std::ostringstream out;
+    out.imbue(number_text::locale());
+    out << 1e6;
+    EXPECT_EQ(out.str(), "1e+006") << "three by default";
+}
+
+// One locale for each width, made once: every call gives a copy of it, which compares equal.
+TEST(Write, MakesEachWidthsLocaleOnce)
+{
+    using number_text::exponent_digits;
+    const std::locale two = number_text::locale(exponent_digits::two);
+    const std::locale three = number_text::locale(exponent_digits::three);
+    EXPECT_TRUE(number_text::locale(exponent_digits::two) == two);
+    EXPECT_TRUE(number_text::locale(exponent_digits::three) == three);
+    EXPECT_TRUE(number_text::locale() == three);
+    EXPECT_FALSE(two == three);
 }
 
 // ---- Other stream settings, against the C library's printf ----
