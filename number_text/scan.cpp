@@ -26,22 +26,39 @@ bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
 // Where a run of significand digits stands: before the point, or after it.
 enum class run { whole, fraction };
 
+// Takes characters while pred(c) holds, and says how many in `count`. Out of line, and the
+// iterator in and out by value, so that each such loop over a long text keeps it in registers:
+// inlined, the loop reloaded it at each character.
+template <class Pred>
+[[gnu::noinline]] input take_while(input in, Pred pred, std::int64_t& count)
+{
+    std::int64_t n = 0;
+    for (; in != input() && pred(*in); ++in)
+        ++n;
+    count = n;
+    return in;
+}
+
+constexpr auto is_zero = [](char c) { return c == '0'; };
+constexpr auto any_digit = [](char c) { return c >= '0' && c <= '9'; };
+
 // The digits of a run past the first significand_digits significant ones, from c, the digit
-// `in` stands on: kept up to kept_digits, and past those only counted, with whether one is not
-// zero. Seldom reached, so kept apart from the short numbers' path; the iterator goes in and
-// comes back by value, so that the caller's copy of it can stay in registers.
+// `in` stands on: kept up to kept_digits; past those only their count matters, and whether one
+// is not zero: once one is, the rest need only counting. Seldom reached, so kept apart from the
+// short numbers' path.
 template <run where>
 [[gnu::noinline]] input take_long_run(input in, int c, scanned_decimal& d)
 {
     int n = d.count;
     for (; n < kept_digits && is_digit(c); c = advance(in))
         d.digit[n++] = static_cast<char>(c);
-    std::int64_t beyond = 0;
-    for (; is_digit(c); c = advance(in)) {
-        ++beyond;
-        d.inexact |= c != '0';
+    std::int64_t zeros = 0, rest = 0;
+    in = take_while(in, is_zero, zeros);
+    if (is_digit(look(in))) {
+        d.inexact = true;
+        in = take_while(in, any_digit, rest);
     }
-    d.last_place += where == run::fraction ? -(n - d.count) : beyond;
+    d.last_place += where == run::fraction ? -(n - d.count) : zeros + rest;
     d.count = n;
     return in;
 }
@@ -51,10 +68,17 @@ template <run where>
 template <run where>
 int take_digits(input& in, int c, scanned_decimal& d)
 {
-    if (d.count == 0)  // zeros before the first significant digit
-        for (; c == '0'; c = advance(in))
-            if (where == run::fraction)
-                --d.last_place;
+    if (d.count == 0 && c == '0') {  // zeros before the first significant digit
+        // The first here, as in 0.5; a run of them out of line.
+        std::int64_t more = 0;
+        c = advance(in);
+        if (c == '0') {
+            in = take_while(in, is_zero, more);
+            c = look(in);
+        }
+        if (where == run::fraction)
+            d.last_place -= 1 + more;
+    }
     int n = d.count;
     std::uint64_t significand = d.significand;
     for (; n < significand_digits && is_digit(c); c = advance(in)) {
