@@ -2,6 +2,7 @@
 #ifndef NUMBER_TEXT_ROUNDING_H
 #define NUMBER_TEXT_ROUNDING_H
 
+#include <cassert>
 #include <cstdint>
 
 namespace number_text::detail {
@@ -14,10 +15,12 @@ struct rounded {
 // A value known to lie in [high, high + error), or to be `high` exactly when error is 0, rounded
 // to a whole number of units of 2^shift, 1 <= shift <= 63, ties to even: high >> shift or one
 // more. Undecided where that interval holds a midpoint between two such multiples, since then
-// only the exact value can tell; error is far below 2^(shift - 1), so it holds at most one.
+// only the exact value can tell. With error at most 2^(shift - 1) + 1, no value of the interval
+// lies past the midpoint after high's, so one more is the most it can round to.
 inline rounded round_shifted(std::uint64_t high, int shift, std::uint64_t error)
 {
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    assert(shift >= 1 && shift <= 63 && error <= half + 1);
     const std::uint64_t rest = high & ((half << 1) - 1);
     const std::uint64_t kept = high >> shift;
     if (error == 0)
