@@ -1,4 +1,5 @@
-// The exact decimal expansion of a double, in integer arithmetic of fixed size.
+// A double's decimal digits, rounded: from one 64-bit product with a power of ten where that
+// decides, else from its exact decimal expansion, in integer arithmetic of fixed size.
 #include "writing.h"
 
 #include <algorithm>

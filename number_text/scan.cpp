@@ -40,7 +40,7 @@ template <class Pred>
 }
 
 constexpr auto is_zero = [](char c) { return c == '0'; };
-constexpr auto any_digit = [](char c) { return c >= '0' && c <= '9'; };
+constexpr auto any_digit = [](char c) { return is_digit(c); };
 
 // The digits of a run past the first significand_digits significant ones, from c, the digit
 // `in` stands on: kept up to kept_digits; past those only their count matters, and whether one
