@@ -17,29 +17,22 @@ using binary = fixed_integer<std::uint64_t{1} << 32, 12>;
 // As exact_decimal has, so that a capacity too small for a double fails its assertion here.
 using decimal = fixed_integer<1'000'000'000, number_text::detail::decimal_capacity>;
 
-// The value in hexadecimal, without leading zeros.
-std::string hex(const binary& x)
+// The value written limb by limb, the top one with `top`'s printf format and the others with
+// `rest`'s: in hexadecimal for base 2^32, in decimal for base 10^9.
+template <class integer>
+std::string written(const integer& x, const char* top, const char* rest)
 {
     std::string s;
     for (int i = x.size() - 1; i >= 0; --i) {
-        char limb[9];
-        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%x" : "%08x", x.limb(i));
+        char limb[16];
+        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? top : rest, x.limb(i));
         s += limb;
     }
     return s.empty() ? "0" : s;
 }
 
-// The value in decimal, without leading zeros.
-std::string text(const decimal& x)
-{
-    std::string s;
-    for (int i = x.size() - 1; i >= 0; --i) {
-        char limb[10];
-        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%u" : "%09u", x.limb(i));
-        s += limb;
-    }
-    return s.empty() ? "0" : s;
-}
+std::string hex(const binary& x) { return written(x, "%x", "%08x"); }
+std::string text(const decimal& x) { return written(x, "%u", "%09u"); }
 
 // (2^64 - 1) × 10^40, and that shifted left by 77 bits.
 class BinaryInteger : public ::testing::Test {
