@@ -7,7 +7,7 @@
 #include "machine_integers.h"
 #include "power_table.h"
 #include "rounding.h"
-#include "wide_product.h"
+#include "scaled_product.h"
 
 namespace number_text::detail {
 namespace {
@@ -17,23 +17,127 @@ using u64 = std::uint64_t;
 
 static_assert(powers<10, u64>::largest >= max_fast_digits + 1, "10^(max_fast_digits + 1) fits");
 
-// round(x × 10^scale), x = significand × 2^place, significand not 0, from the high word of the
-// product with 10^scale's 64-bit significand; undecided where scale is outside the table, the
-// result would not fit, or the product is too near a midpoint.
+// %e and %g scale a value whose first digit stands at k by 10^(digits - 1 - k), or one less:
+// k lies from floor_log10_pow2(least_place) to floor_log10_pow2(max_normal_exponent) + 1.
+static_assert(max_fast_digits - 1 - floor_log10_pow2(format::least_place) <= max_scale &&
+              -floor_log10_pow2(format::max_normal_exponent) - 1 >= min_scale);
+
+// Whether x × 10^scale is a midpoint between integers: twice it an odd integer. With x = odd ×
+// 2^twos, it is odd × 5^scale × 2^(twos + scale): twos + scale must be -1 and, for a negative
+// scale, 5^-scale must divide odd.
+bool is_tie(format::parts x, std::int64_t scale)
+{
+    const int twos = trailing_zeros(x.significand);
+    if (x.place + twos + scale != -1)
+        return false;
+    return scale >= 0 ||
+           (-scale <= largest_exact_power &&
+            (x.significand >> twos) % powers<5, u64>::of(static_cast<int>(-scale)) == 0);
+}
+
+// round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
+// <= scale <= max_scale, from the product with 10^scale's 64-bit significand; undecided where
+// the result would be 2^62 or more, or where a midpoint lies within the product's error and
+// the value is not that midpoint.
 rounded scaled(format::parts x, std::int64_t scale)
 {
-    if (scale < min_power || scale > max_power)
-        return {0, false};
-    const normalized_power p = power_of_ten(static_cast<int>(scale));
     const int zeros = leading_zeros(x.significand);
-    const wide product = multiply(x.significand << zeros, p.significand);
-    // The high word's bits below the units place. It falls short of the scaled value by less
-    // than 1 for what the table's significand leaves out and 1 for the low word.
-    const int shift = zeros - x.place - p.exponent - 64;
-    if (shift < 1 || shift > 63)
+    const scaled_product s =
+        times_power(x.significand << zeros, x.place - zeros, power_of_ten(static_cast<int>(scale)));
+    const int shift = -s.place;  // the high word's bits below the units place
+    if (shift < 1)
         return {0, false};
-    const u64 error = p.exact ? (product.low != 0 ? 1 : 0) : 2;
-    return round_shifted(product.high, shift, error);
+    if (shift > 64)  // the value, below 2^64 of the high word's units, is below half a unit
+        return {0, true};
+    const u64 high = s.product.high, low = s.product.low;
+    const u64 half = u64{1} << (shift - 1);
+    const u64 rest = shift == 64 ? high : high & ((half << 1) - 1);
+    const u64 kept = shift == 64 ? 0 : high >> shift;
+    if (s.exact)  // the value is high and low: above the midpoint, on it, or below
+        return {kept + (rest > half || (rest == half && (low != 0 || (kept & 1) != 0)) ? 1 : 0),
+                true};
+    // The value lies above high and low, and below them by less than one of high's units.
+    if (rest >= half)
+        return {kept + 1, true};
+    if (rest + 1 + (low != 0 ? 1 : 0) <= half)
+        return {kept, true};
+    // rest is half - 1 and low is not 0: the midpoint lies within the error.
+    if (is_tie(x, scale))
+        return {kept + (kept & 1), true};
+    return {0, false};
+}
+
+// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros.
+void set_digits(scientific_digits& d, u64 n, int count, std::int64_t place)
+{
+    for (; n % 10 == 0; n /= 10, ++place)
+        --count;
+    d.count = count;
+    d.last_place = place;
+    if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
+        put_digits(static_cast<std::uint32_t>(n), d.digit, count);
+    else
+        put_digits(n, d.digit, count);
+}
+
+// Drops d's trailing zero digits, keeping its first place.
+void drop_trailing_zeros(scientific_digits& d)
+{
+    const std::int64_t first = d.first_place();
+    while (d.count > 0 && d.digit[d.count - 1] == '0')
+        --d.count;
+    d.last_place = first - (d.count - 1);
+}
+
+// The digits of x, a whole number: where it lies below 2^64, or below 2^128 where the compiler
+// has 128-bit integers.
+[[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
+{
+    if (top < 64) {
+        const u64 n = x.place >= 0 ? x.significand << x.place : x.significand >> -x.place;
+        set_digits(d, n, decimal_digits(n), 0);
+        return true;
+    }
+#ifdef __SIZEOF_INT128__
+    if (top < 128) {
+        // Three parts of 19 digits, the first of which is below 4: 2^128 < 4 × 10^38.
+        __extension__ using u128 = unsigned __int128;
+        constexpr int part_digits = powers<10, u64>::largest;
+        constexpr u64 part = powers<10, u64>::of(part_digits);
+        const u128 n = static_cast<u128>(x.significand) << x.place;
+        const u128 upper = n / part;
+        const u64 parts[] = {static_cast<u64>(upper / part), static_cast<u64>(upper % part),
+                             static_cast<u64>(n % part)};
+        d.count = 0;
+        for (int i = parts[0] != 0 ? 0 : 1; i < 3; ++i) {
+            const int length = d.count == 0 ? decimal_digits(parts[i]) : part_digits;
+            put_digits(parts[i], d.digit + d.count, length);
+            d.count += length;
+        }
+        d.last_place = 0;
+        drop_trailing_zeros(d);
+        return true;
+    }
+#endif
+    return false;
+}
+
+// %f's digits, `precision` after the point, of x, whose leading bit stands at `top`.
+[[gnu::noinline]] bool fixed_digits(format::parts x, int top, std::int64_t precision,
+                                    scientific_digits& d)
+{
+    // x < 2^(top + 1) <= 10^-(precision + 1) rounds to 0, from its place alone.
+    if (precision < floor_log2_pow10_range &&
+        top + 1 <= floor_log2_pow10(static_cast<int>(-precision - 1)))
+        return true;
+    if (x.place + trailing_zeros(x.significand) >= 0)
+        return whole_digits(x, top, d);
+    if (precision > max_scale)  // x × 10^precision does not fit 64 bits
+        return false;
+    const rounded n = scaled(x, precision);
+    if (n.decided && n.value != 0)
+        set_digits(d, n.value, decimal_digits(n.value), -precision);
+    return n.decided;
 }
 
 }  // namespace
@@ -45,43 +149,24 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
     d.count = 0;
     if (x.significand == 0)
         return true;
-    // The first digit's place is k or k + 1: v lies in [2^top, 2^(top + 1)).
+    // v lies in [2^top, 2^(top + 1)), and so its first digit's place is k or k + 1.
     const int top = x.place + 63 - leading_zeros(x.significand);
+    if (to.fixed)
+        return fixed_digits(x, top, to.digits, d);
+    if (to.digits > max_fast_digits)
+        return false;
     const int k = floor_log10_pow2(top);
-    std::int64_t scale = to.digits;
-    rounded n{0, false};
-    int count = 0;  // of n.value's digits, where known
-    if (to.fixed) {
+    const u64 limit = powers<10, u64>::of(static_cast<int>(to.digits));
+    std::int64_t scale = to.digits - 1 - k;
+    rounded n = scaled(x, scale);
+    if (n.decided && n.value > limit) {  // the place is k + 1: one digit fewer after it
+        --scale;
         n = scaled(x, scale);
-    } else {
-        if (to.digits > max_fast_digits)
-            return false;
-        const u64 limit = powers<10, u64>::of(static_cast<int>(to.digits));
-        scale = to.digits - 1 - k;
-        n = scaled(x, scale);
-        if (n.decided && n.value > limit) {  // the place is k + 1: one digit fewer after it
-            --scale;
-            n = scaled(x, scale);
-        }
-        // n.value now lies in [10^(digits - 1), 10^digits].
-        count = static_cast<int>(to.digits) + (n.value == limit ? 1 : 0);
     }
     if (!n.decided)
         return false;
-    if (n.value == 0)
-        return true;
-    if (count == 0)
-        count = decimal_digits(n.value);
-    // value = n.value × 10^-scale, without its trailing zeros.
-    d.last_place = -scale;
-    u64 rest = n.value;
-    for (; rest % 10 == 0; rest /= 10, ++d.last_place)
-        --count;
-    d.count = count;
-    if (rest <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
-        put_digits(static_cast<std::uint32_t>(rest), d.digit, count);
-    else
-        put_digits(rest, d.digit, count);
+    // n.value lies in [10^(digits - 1), 10^digits].
+    set_digits(d, n.value, static_cast<int>(to.digits) + (n.value == limit ? 1 : 0), -scale);
     return true;
 }
 
@@ -140,9 +225,8 @@ void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
     }
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = limbs_.limb(i) != 0;
-    while (d.digit[d.count - 1] == '0')
-        --d.count;
     d.last_place = first_place() - (d.count - 1);
+    drop_trailing_zeros(d);
 }
 
 void round_digits(scientific_digits& d, std::int64_t keep)
@@ -168,9 +252,8 @@ void round_digits(scientific_digits& d, std::int64_t keep)
             ++d.digit[d.count - 1];
         }
     }
-    while (d.count > 0 && d.digit[d.count - 1] == '0')
-        --d.count;
     d.last_place = first - (d.count - 1);
+    drop_trailing_zeros(d);
 }
 
 }  // namespace number_text::detail

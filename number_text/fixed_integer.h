@@ -146,14 +146,6 @@ public:
         return size_ == 0 ? 0 : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]);
     }
 
-    // The decimal digits a limb holds, in a power-of-ten base.
-    static constexpr int limb_digits = [] {
-        int n = 0;
-        for (u64 p = 1; p < base; p *= 10)
-            ++n;
-        return n;
-    }();
-
 private:
     void push(u32 v)
     {

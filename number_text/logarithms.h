@@ -22,22 +22,41 @@ struct log_bound {
     }
 };
 
-// Whether `bound` lies at or above the logarithm rounded up at its twelfth decimal, above / 10^12,
-// and so above the logarithm itself, by less than 10^-4. In integers: some targets cannot
-// evaluate long double arithmetic at compile time.
+// Whether `bound`, of a denominator that divides 10^12, lies at or above the logarithm rounded up
+// at its twelfth decimal, above / 10^12, and so above the logarithm itself, by less than 10^-4.
+// In integers: some targets cannot evaluate long double arithmetic at compile time.
 constexpr bool just_above(log_bound bound, long long above)
 {
     constexpr long long scale = 1'000'000'000'000;
-    const long long excess = bound.numerator * scale - above * bound.denominator;
-    return excess >= 0 && excess < scale / 10'000 * bound.denominator;
+    if (scale % bound.denominator != 0)
+        return false;
+    const long long excess = bound.numerator * (scale / bound.denominator) - above;
+    return excess >= 0 && excess < scale / 10'000;
 }
 
 inline constexpr log_bound log10_of_2{30103, 100000};
 inline constexpr log_bound log10_of_5{69898, 100000};
-inline constexpr log_bound log2_of_10{3322, 1000};
+inline constexpr log_bound log2_of_10{3'321'928'094'889, 1'000'000'000'000};
 static_assert(just_above(log10_of_2, 301'029'995'664));    // 0.30102999566398119521...
 static_assert(just_above(log10_of_5, 698'970'004'337));    // 0.69897000433601880479...
 static_assert(just_above(log2_of_10, 3'321'928'094'888));  // 3.32192809488736234787...
+
+// Whether, for |n| <= range, floor(n × the logarithm) is the same with the logarithm taken to
+// twelve decimals from below, below / 10^12, and from above, (below + 1) / 10^12, and so is the
+// logarithm's; and whether floor_of(n) gives it.
+template <class Floor>
+constexpr bool floors_hold(Floor floor_of, long long below, int range)
+{
+    constexpr long long scale = 1'000'000'000'000;
+    auto floor_with = [](long long n, long long scaled) {
+        const long long p = n * scaled;
+        return p >= 0 ? p / scale : -((-p + scale - 1) / scale);
+    };
+    for (int n = -range; n <= range; ++n)
+        if (floor_with(n, below) != floor_with(n, below + 1) || floor_with(n, below) != floor_of(n))
+            return false;
+    return true;
+}
 
 // floor(n × log10 2) for |n| <= 1100, which covers every binary place of a double: n times the
 // bound scaled to a power-of-two denominator, 2^20, and so a shift, whose floor is the
@@ -51,23 +70,22 @@ constexpr int floor_log10_pow2(int n)
     assert(n >= -floor_log10_pow2_range && n <= floor_log10_pow2_range);
     return static_cast<int>((n * log10_of_2_binary.numerator) >> log10_of_2_shift);
 }
-
-// Over the range, the floor of n × log10 2 is the same with the logarithm taken to twelve
-// decimals from below and from above, and so it is the logarithm's; floor_log10_pow2 gives it.
-constexpr bool floor_log10_pow2_holds()
-{
-    constexpr long long below = 301'029'995'663, above = below + 1, scale = 1'000'000'000'000;
-    auto floor_of = [](long long n, long long scaled) {
-        const long long p = n * scaled;
-        return p >= 0 ? p / scale : -((-p + scale - 1) / scale);
-    };
-    for (int n = -floor_log10_pow2_range; n <= floor_log10_pow2_range; ++n)
-        if (floor_of(n, below) != floor_of(n, above) || floor_of(n, below) != floor_log10_pow2(n))
-            return false;
-    return true;
-}
-static_assert(floor_log10_pow2_holds());
+static_assert(floors_hold(floor_log10_pow2, 301'029'995'663, floor_log10_pow2_range));
 static_assert(floor_log10_pow2(-150) == -46 && floor_log10_pow2(128) == 38);
+
+// floor(n × log2 10) for |n| <= 400, which covers every power of ten a double's digits are
+// taken with, in the same way.
+inline constexpr int floor_log2_pow10_range = 400;
+inline constexpr int log2_of_10_shift = 20;
+inline constexpr log_bound log2_of_10_binary{log2_of_10.times(1LL << log2_of_10_shift),
+                                             1LL << log2_of_10_shift};
+constexpr int floor_log2_pow10(int n)
+{
+    assert(n >= -floor_log2_pow10_range && n <= floor_log2_pow10_range);
+    return static_cast<int>((n * log2_of_10_binary.numerator) >> log2_of_10_shift);
+}
+static_assert(floors_hold(floor_log2_pow10, 3'321'928'094'887, floor_log2_pow10_range));
+static_assert(floor_log2_pow10(-1) == -4 && floor_log2_pow10(28) == 93);
 
 // At least as many decimal digits as any integer below 2^twos × 5^fives has: floor(log10) + 1.
 // A value m × 2^-k, m below 2^twos, has the digits of the integer m × 5^k.

@@ -1,49 +1,83 @@
-// Internal: powers of ten as 64-bit significands with binary exponents, for the fast paths.
+// Internal: powers of ten as 64-bit significands, for the fast paths, made at compile time from
+// the exact powers and checked against them there.
 #ifndef NUMBER_TEXT_POWER_TABLE_H
 #define NUMBER_TEXT_POWER_TABLE_H
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+
+#include "binary_format.h"
+#include "logarithms.h"
+#include "powers.h"
+#include "wide_product.h"
 
 namespace number_text::detail {
 
 // 10^q = (significand + δ) × 2^exponent, significand in [2^63, 2^64), δ in [0, 1): the true
-// significand truncated. δ is 0 where `exact`: for the q >= 0 whose 5^q fits 64 bits.
+// significand truncated. δ is 0 where `exact`: for the q >= 0 whose 5^q fits 64 bits, since
+// 10^q = 5^q × 2^q; every other power has a set bit below its first 64.
 struct normalized_power {
     std::uint64_t significand;
     int exponent;
     bool exact;
 };
 
-// The powers the fast paths meet; each says why its range lies within these.
+// Every power the fast paths meet. From 10^-308, which brings the largest double's first digit
+// to the units, to 10^342, which brings the least subnormal to the most digits 64 bits hold.
+inline constexpr int min_scale =
+    -(floor_log10_pow2(binary_format<double>::max_normal_exponent) + 1);
+inline constexpr int max_scale = floor_log10_pow2(64 - binary_format<double>::least_place);
+static_assert(min_scale == -308 && max_scale == 342);
+
+// The powers that reading and the writing of floats meet, each of which says why its range lies
+// within these, are in a table; the others are computed from an anchor, one in every
+// anchor_step, and 5^r, which 64 bits hold for r below anchor_step.
 inline constexpr int min_power = -64;
 inline constexpr int max_power = 64;
+inline constexpr int largest_exact_power = powers<5, std::uint64_t>::largest;
+inline constexpr int anchor_step = largest_exact_power + 1;
+static_assert(min_scale <= min_power && max_power <= max_scale);
 
 namespace power_table {
 
-// 256 bits, enough for 2^224 / 5^p and for 5^64: limbs of 32 bits, least significant first.
-// For the table's construction only, at compile time.
-struct integer {
-    static constexpr int limbs = 8;
-    std::uint32_t limb[limbs]{};
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
 
-    constexpr void multiply(std::uint32_t m)
+// The bits of 5^q for q >= 0, and the least number k of bits for which floor(2^k / 5^p) keeps
+// `kept` bits for every p up to -min_scale.
+constexpr int bits_of_five_power(int q) { return static_cast<int>(log2_of_10.times(q)) - q + 1; }
+inline constexpr int anchor_bits = 128;
+inline constexpr int reciprocal_bits = bits_of_five_power(-min_scale) + anchor_bits;
+
+// A non-negative integer wide enough for 5^max_scale and for 2^reciprocal_bits, in limbs of 32
+// bits, least significant first; for construction at compile time only. An operation whose
+// result it cannot hold marks it `overflowed`, and the checks below fail.
+struct integer {
+    static constexpr int limbs =
+        (std::max(bits_of_five_power(max_scale), reciprocal_bits + 1) + 31) / 32;
+    u32 limb[limbs]{};
+    bool overflowed = false;
+
+    constexpr void multiply(u32 m)
     {
-        std::uint64_t carry = 0;
-        for (std::uint32_t& l : limb) {
-            const std::uint64_t p = std::uint64_t{l} * m + carry;
-            l = static_cast<std::uint32_t>(p);
+        u64 carry = 0;
+        for (u32& l : limb) {
+            const u64 p = u64{l} * m + carry;
+            l = static_cast<u32>(p);
             carry = p >> 32;
         }
+        overflowed |= carry != 0;
     }
 
-    constexpr void divide(std::uint32_t d)
+    constexpr void divide(u32 d)
     {
-        std::uint64_t rest = 0;
+        u64 rest = 0;
         for (int i = limbs - 1; i >= 0; --i) {
-            const std::uint64_t n = rest << 32 | limb[i];
-            limb[i] = static_cast<std::uint32_t>(n / d);
+            const u64 n = rest << 32 | limb[i];
+            limb[i] = static_cast<u32>(n / d);
             rest = n % d;
         }
     }
@@ -51,56 +85,145 @@ struct integer {
     constexpr int bit_length() const
     {
         for (int i = limbs - 1; i >= 0; --i)
-            for (int b = 31; b >= 0; --b)
-                if ((limb[i] >> b & 1) != 0)
-                    return i * 32 + b + 1;
+            if (limb[i] != 0)
+                return i * 32 + 32 - __builtin_clz(limb[i]);
         return 0;
     }
 
-    constexpr bool bit(int i) const { return i >= 0 && (limb[i / 32] >> (i % 32) & 1) != 0; }
+    constexpr u32 limb_at(int i) const { return i >= 0 && i < limbs ? limb[i] : 0; }
 
-    // The 64 bits from the highest set bit down, with zeros below bit 0; and whether any bit
-    // below those is set.
-    constexpr normalized_power top(int exponent_of_bit_0) const
+    // The 64 bits from bit `from` up; bits below bit 0 are zeros.
+    constexpr u64 bits_from(int from) const
     {
-        const int length = bit_length();
-        normalized_power p{0, exponent_of_bit_0 + length - 64, true};
-        for (int i = length - 1; i > length - 1 - 64; --i)
-            p.significand = p.significand << 1 | (bit(i) ? 1 : 0);
-        for (int i = length - 64 - 1; i >= 0; --i)
-            p.exact &= !bit(i);
-        return p;
+        if (from < 0)
+            return from <= -64 ? 0 : bits_from(0) << -from;
+        const int i = from / 32, shift = from % 32;
+        const u64 low = limb_at(i) | u64{limb_at(i + 1)} << 32;
+        return shift == 0 ? low : low >> shift | u64{limb_at(i + 2)} << (64 - shift);
+    }
+
+    // Whether any bit below `n` is set.
+    constexpr bool any_below(int n) const
+    {
+        if (n <= 0)
+            return false;
+        for (int i = 0; i < n / 32; ++i)
+            if (limb[i] != 0)
+                return true;
+        return n % 32 != 0 && (limb_at(n / 32) & ((u32{1} << (n % 32)) - 1)) != 0;
     }
 };
 
-// 5^q for q >= 0, and floor(2^224 / 5^p) for p = -q > 0, which is floor(2^k / 5^p) for each
-// k <= 224 once shifted: floor(floor(x / a) / b) = floor(x / (a b)). 2^224 / 5^64 > 2^75, so
-// every quotient has the 64 bits taken.
-inline constexpr int reciprocal_bits = 224;
-
-inline constexpr auto table = [] {
-    std::array<normalized_power, max_power - min_power + 1> powers{};
-    integer five_power;
-    five_power.limb[0] = 1;
-    for (int q = 0; q <= max_power; ++q, five_power.multiply(5))
-        powers[static_cast<std::size_t>(q - min_power)] = five_power.top(q);
+// Calls visit(q, x, place) for q from `from` to `to`, 10^q = x × 2^place: x = 5^q for q >= 0,
+// and floor(2^reciprocal_bits / 5^-q) for q < 0, which is the floor of the power's every
+// shift to fewer bits: floor(floor(x / a) / b) = floor(x / (a b)). Returns false where x
+// did not fit.
+template <class Visit>
+constexpr bool exact_powers(int from, int to, Visit visit)
+{
+    integer x;
+    x.limb[0] = 1;
+    for (int q = 0; q <= to; ++q, x.multiply(5))
+        if (q >= from)
+            visit(q, x, q);
     integer reciprocal;
-    reciprocal.limb[reciprocal_bits / 32] = std::uint32_t{1} << (reciprocal_bits % 32);
-    for (int q = -1; q >= min_power; --q) {
+    reciprocal.limb[reciprocal_bits / 32] = u32{1} << (reciprocal_bits % 32);
+    for (int q = -1; q >= from; --q) {
         reciprocal.divide(5);
-        normalized_power p = reciprocal.top(q - reciprocal_bits);
-        p.exact = false;  // 5^p does not divide a power of two
-        powers[static_cast<std::size_t>(q - min_power)] = p;
+        if (q <= to)
+            visit(q, reciprocal, q - reciprocal_bits);
     }
+    return !x.overflowed && !reciprocal.overflowed;
+}
+
+// The place of the last of a power's first 64 bits, and whether they are all of it, from q alone.
+constexpr int exponent_of(int q) { return floor_log2_pow10(q) - 63; }
+constexpr bool is_exact(int q) { return q >= 0 && q <= largest_exact_power; }
+
+// [min_power, max_power]: the first 64 bits of each power.
+inline constexpr auto table = [] {
+    std::array<u64, max_power - min_power + 1> powers{};
+    exact_powers(min_power, max_power, [&](int q, const integer& x, int) {
+        powers[static_cast<std::size_t>(q - min_power)] = x.bits_from(x.bit_length() - 64);
+    });
     return powers;
 }();
 
+constexpr std::uint64_t entry(int q)
+{
+    assert(q >= min_power && q <= max_power);
+    return table[static_cast<std::size_t>(q - min_power)];
+}
+
+// 10^q's first 128 bits, for q = min_scale + i × anchor_step: the high word, then the low.
+inline constexpr int anchor_count = (max_scale - min_scale) / anchor_step + 1;
+inline constexpr auto anchors = [] {
+    std::array<wide, anchor_count> powers{};
+    exact_powers(min_scale, max_scale, [&](int q, const integer& x, int) {
+        if ((q - min_scale) % anchor_step == 0) {
+            const int length = x.bit_length();
+            powers[static_cast<std::size_t>((q - min_scale) / anchor_step)] = {
+                x.bits_from(length - 64), x.bits_from(length - 128)};
+        }
+    });
+    return powers;
+}();
+
+// 10^q's first 64 bits from its anchor a, 10^(q - r): the first 64 bits of a's first 128 times
+// 5^r. Truncating the anchor lowers that product by less than 5^r, which moves its first 64
+// bits only where the 128 + bits(5^r) - 64 bits below them are within 5^r of all ones: the
+// checks below find no q where they are.
+constexpr u64 computed(int q)
+{
+    const int i = (q - min_scale) / anchor_step, r = (q - min_scale) % anchor_step;
+    const wide a = anchors[static_cast<std::size_t>(i)];
+    if (r == 0)
+        return a.high;
+    const u64 five = powers<5, u64>::of(r);
+    const wide high = multiply(a.high, five), low = multiply(a.low, five);
+    // a × 5^r = high × 2^64 + low, of 192 bits, whose first 64 start in high.high: 5^r is at
+    // least 5 and below 2^63, so high.high is not 0 and has a zero bit at the top.
+    const u64 middle = high.low + low.high;
+    const u64 top = high.high + (middle < high.low ? 1 : 0);
+    const int zeros = __builtin_clzll(top);
+    return top << zeros | middle >> (64 - zeros);
+}
+
+// What the tables give, checked against the exact powers: every computed power, every table
+// entry and every exponent of [min_scale, max_scale], and the exactness of each.
+constexpr bool tables_hold()
+{
+    bool holds = true;
+    const bool fit = exact_powers(min_scale, max_scale, [&](int q, const integer& x, int place) {
+        const int length = x.bit_length();
+        const u64 first = x.bits_from(length - 64);
+        holds &= place + length - 64 == exponent_of(q);
+        holds &= computed(q) == first;
+        if (q >= min_power && q <= max_power)
+            holds &= entry(q) == first;
+        holds &= q >= 0 || length >= anchor_bits;  // a quotient keeps the bits an anchor takes
+        const bool exact = q >= 0 && !x.any_below(length - 64);
+        holds &= exact == is_exact(q);
+    });
+    return fit && holds;
+}
+static_assert(tables_hold(), "every power is its exact power truncated");
+
 }  // namespace power_table
 
-// 10^q, min_power <= q <= max_power.
+// 10^q, min_scale <= q <= max_scale: from the table where it has q, else computed.
 constexpr normalized_power power_of_ten(int q)
 {
-    return power_table::table[static_cast<std::size_t>(q - min_power)];
+    assert(q >= min_scale && q <= max_scale);
+    const bool tabled = q >= min_power && q <= max_power;
+    return {tabled ? power_table::entry(q) : power_table::computed(q), power_table::exponent_of(q),
+            power_table::is_exact(q)};
+}
+
+// The same for a q of the table's range, without the test of which way to take.
+constexpr normalized_power tabled_power_of_ten(int q)
+{
+    return {power_table::entry(q), power_table::exponent_of(q), power_table::is_exact(q)};
 }
 
 }  // namespace number_text::detail

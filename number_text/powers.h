@@ -39,6 +39,9 @@ private:
     }();
 };
 
+// The decimal digits of one 32-bit limb, or factor, of decimal arithmetic: 10^9 fits 32 bits.
+inline constexpr int limb_digits = powers<10>::largest;
+
 static_assert(powers<2>::largest == 31 && powers<5>::largest == 13 && powers<10>::largest == 9);
 static_assert(powers<10, std::uint64_t>::largest == 19);
 

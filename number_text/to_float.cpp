@@ -10,7 +10,7 @@
 #include "powers.h"
 #include "reading.h"
 #include "rounding.h"
-#include "wide_product.h"
+#include "scaled_product.h"
 
 namespace number_text::detail {
 namespace {
@@ -37,9 +37,6 @@ constexpr int scale_bits(std::int64_t first_place)
     return quotient_bits + (first_place < 0 ? bits_for_digits(-first_place) : 0);
 }
 
-// Decimal digits go in nine at a time: 10^9 fits a 32-bit factor.
-constexpr int chunk_digits = powers<10>::largest;
-
 constexpr int binary_capacity =
     (bits_for_digits(kept_digits) + scale_bits(min_first_place) + 31) / 32;
 
@@ -65,10 +62,12 @@ float compose(format::bits_type sign, u64 significand, int last_bit)
                 (static_cast<u32>(last_bit - format::least_place) << format::fraction_bits)));
 }
 
+format::bits_type sign_of(const scanned_decimal& d) { return d.negative ? format::sign_bit : 0; }
+
 // Whether d's first place settles its float alone, which is then in f: zero or infinity.
 bool settled_by_place(const scanned_decimal& d, float& f)
 {
-    const format::bits_type sign = d.negative ? format::sign_bit : 0;
+    const format::bits_type sign = sign_of(d);
     if (d.count == 0 || d.first_place() < min_first_place) {
         f = format::from_bits(sign);
         return true;
@@ -123,25 +122,22 @@ float to_float(const scanned_decimal& d)
 {
     if (settled_by_place(d, f))
         return true;
-    const format::bits_type sign = d.negative ? format::sign_bit : 0;
+    const format::bits_type sign = sign_of(d);
     // value = (w + ε) × 10^q, w the first digits, ε in [0, 1) where digits were left out.
     const int taken = std::min(d.count, significand_digits);
     const int q = static_cast<int>(d.last_place) + d.count - taken;
-    const bool truncated = taken < d.count || d.inexact;
+    const bool truncated = taken < d.count;  // as it is where d is inexact
     const u64 w = d.significand;
     // A whole number that 64 bits hold is rounded as it is.
     if (!truncated && q >= 0 && q <= powers<10, u64>::largest &&
         w <= UINT64_MAX / powers<10, u64>::of(q))
         return round_to_float(sign, w * powers<10, u64>::of(q), 0, 0, f);
-    // Else w, its leading bit moved to bit 63, times 10^q's 64-bit significand: the high word of
-    // the product falls short of the value's by less than 1 for what the table's significand
-    // leaves out, 1 for the low word, and, where digits were, 2^zeros for ε.
+    // Else w, its leading bit moved to bit 63, times 10^q; where digits were left out, ε adds
+    // less than 2^zeros units of the high word.
     const int zeros = leading_zeros(w);
-    const normalized_power p = power_of_ten(q);
-    const wide product = multiply(w << zeros, p.significand);
-    const u64 error =
-        p.exact && !truncated ? (product.low != 0 ? 1 : 0) : 2 + (truncated ? u64{1} << zeros : 0);
-    return round_to_float(sign, product.high, p.exponent + 64 - zeros, error, f);
+    const scaled_product s = times_power(w << zeros, -zeros, tabled_power_of_ten(q));
+    const u64 error = s.error() + (truncated ? u64{1} << zeros : 0);
+    return round_to_float(sign, s.product.high, s.place, error, f);
 }
 
 float exact_to_float(const scanned_decimal& d)
@@ -149,13 +145,13 @@ float exact_to_float(const scanned_decimal& d)
     float f;
     if (settled_by_place(d, f))
         return f;
-    const format::bits_type sign = d.negative ? format::sign_bit : 0;
+    const format::bits_type sign = sign_of(d);
 
     // Now |last_place| <= kept_digits - min_first_place: small enough for int.
     const int place = static_cast<int>(d.last_place);
     binary_integer q;
-    for (int i = 0; i < d.count; i += chunk_digits) {
-        const int n = std::min(chunk_digits, d.count - i);
+    for (int i = 0; i < d.count; i += limb_digits) {
+        const int n = std::min(limb_digits, d.count - i);
         u32 chunk = 0;
         for (int j = i; j < i + n; ++j)
             chunk = chunk * 10 + static_cast<u32>(d.digit[j] - '0');

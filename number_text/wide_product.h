@@ -12,7 +12,7 @@ struct wide {
 };
 
 // a × b in full. Where the compiler has no 128-bit type (32-bit targets), from 32-bit halves.
-inline wide multiply(std::uint64_t a, std::uint64_t b)
+constexpr wide multiply(std::uint64_t a, std::uint64_t b)
 {
 #ifdef __SIZEOF_INT128__
     __extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
@@ -22,7 +22,9 @@ inline wide multiply(std::uint64_t a, std::uint64_t b)
     constexpr std::uint64_t half = 0xFFFFFFFF;
     const std::uint64_t a1 = a >> 32, a0 = a & half, b1 = b >> 32, b0 = b & half;
     const std::uint64_t low = a0 * b0;
-    const std::uint64_t middle = a1 * b0 + (low >> 32);  // no carry out: at most 2^64 - 2^33 + 1
+    // No carry out: a1 * b0 is at most (2^32 - 1)^2 = 2^64 - 2^33 + 1 and low >> 32 at most
+    // 2^32 - 2, so middle is at most 2^64 - 2^32 - 1.
+    const std::uint64_t middle = a1 * b0 + (low >> 32);
     const std::uint64_t cross = a0 * b1 + (middle & half);
     return {a1 * b1 + (middle >> 32) + (cross >> 32), cross << 32 | (low & half)};
 #endif

@@ -3,6 +3,7 @@
 // decides or declines as the bound says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -115,21 +116,67 @@ TEST(FastPaths, ReadingAgreesWithTheExactWay)
     EXPECT_GT(midpoints.declined, 0) << "the exact way is reached";
 }
 
+// A double of random bits, finite: every binade as often as any other, subnormals too.
+double random_double(std::mt19937_64& random)
+{
+    for (;;) {
+        const double v = double_of(random());
+        if (std::isfinite(v))
+            return v;
+    }
+}
+
 TEST(FastPaths, WritingAgreesWithTheExactWay)
 {
     std::mt19937_64 random(20261223);
     tally t;
-    for (int i = 0; i < 100'000; ++i) {
+    for (int i = 0; i < 60'000; ++i) {
         const float f = float_of(static_cast<std::uint32_t>(random() % infinity_bits));
-        const double d = double_of(random() >> 2);  // finite, of either sign bit's magnitude
-        for (const double v : {static_cast<double>(f), d}) {
+        for (const double v : {static_cast<double>(f), random_double(random)}) {
             const auto keep = static_cast<std::int64_t>(1 + random() % 17);
             expect_digits_agree(v, {false, keep}, t);
-            expect_digits_agree(v, {true, static_cast<std::int64_t>(random() % 20)}, t);
+            // %f at precisions that give the value from no digit to 20 and more, and so from
+            // rounding to zero to not fitting 64 bits: every one the fast way takes.
+            const int first = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+            const std::int64_t precision = -first - 4 + static_cast<int>(random() % 28);
+            expect_digits_agree(v, {true, std::max<std::int64_t>(precision, 0)}, t);
         }
     }
     EXPECT_GT(t.decided, 0);
     EXPECT_GT(t.declined, 0);
+}
+
+// How much the fast way leaves to the exact one, which costs a hundred times as much: on
+// doubles of random bits at 6 digits and at 17 (%.17g, and %.16e, which rounds alike), and on
+// floats of random bits at %.6f, whose whole numbers reach 2^128 and whose least values round
+// to zero.
+TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
+{
+    struct share_case {
+        bool floats;
+        rounding to;
+        double most;  // of the values, declined
+    };
+    const share_case cases[] = {
+        {false, {false, 6}, 0.0001},
+        {false, {false, 17}, 0.015},
+        {true, {true, 6}, 0.0001},
+    };
+    std::mt19937_64 random(20261225);
+    constexpr int count = 1'000'000;
+    for (const share_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.floats ? "floats" : "doubles")
+                                          << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
+        int declined = 0;
+        scientific_digits d;
+        for (int i = 0; i < count; ++i) {
+            const double v = c.floats ? static_cast<double>(float_of(
+                                            static_cast<std::uint32_t>(random() % infinity_bits)))
+                                      : random_double(random);
+            declined += fast_digits(v, c.to, d) ? 0 : 1;
+        }
+        EXPECT_LE(declined, c.most * count);
+    }
 }
 
 // At the program's own precision every float is decided, but for ties and near-ties.
@@ -163,6 +210,9 @@ TEST(FastPaths, ReadingDecidesAsItsBoundSays)
         {"1.000000059604644776", true, 0x3F800001},         // 19 digits, 6.1e-19 above: 5.6 units
         {"1.000000059604644775390625", false, 0x3F800000},  // on it, but past 19 digits
         {"1.0000000596046447753906251", false, 0x3F800001},
+        // 20 digits, the first 19 of which have 4 leading zero bits: the midpoint lies 14 units
+        // above the high word, within 2 + 2^4 of them, though not within 2 + 4.
+        {"1.0000000596046447749", false, 0x3F800000},
         // 2^24 + 1 is a midpoint: exact as a whole number, not through 10^-1.
         {"16777217", true, 0x4B800000},
         {"16777219", true, 0x4B800002},
@@ -192,9 +242,10 @@ TEST(FastPaths, ReadingDecidesAsItsBoundSays)
     }
 }
 
-// The hardest cases of the writing's bound: the high word of the significand times 10^scale
-// falls short by less than 2 units, and is exact where 10^scale and the low word are. Expected
-// digits from an independent correctly rounded printf.
+// The hardest cases of the writing's bound. With an exact power the product is exact and
+// decides; else the value lies above the product by less than one unit of its low word's worth
+// of 2^64, and a midpoint within that is decided only where the value is on it, a tie. Expected
+// digits from exact rational arithmetic (Python's fractions).
 TEST(FastPaths, WritingDecidesAsItsBoundSays)
 {
     struct write_case {
@@ -207,23 +258,38 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {0.125, {false, 2}, true, "12 at -1"},                // a tie, exact through 10^2
         {2.5, {false, 1}, true, "2 at 0"},                    // a tie, exact through 10^0
         {100000.5, {false, 6}, true, "1 at 5"},               // a tie, to even
-        {25, {false, 1}, false, "2 at 1"},                    // a tie, through 10^-1: not exact
-        {1234565, {false, 6}, false, "123456 at 6"},          // likewise
+        {25, {false, 1}, true, "2 at 1"},                     // a tie through 10^-1: 5 divides 25
+        {1234565, {false, 6}, true, "123456 at 6"},           // likewise
         {0.15, {false, 1}, true, "1 at -1"},                  // 0.1499999999999999944...: 512 units
         {0.1, {false, 17}, true, "10000000000000001 at -1"},  // 0.55 of a unit: 56 units off
         // 2.4e-7 of a unit below a midpoint, 6e-5 of the high word's: exact through 10^11.
         {400313.9088041348, {false, 17}, true, "40031390880413481 at 5"},
         // 6e-5 of a unit off one, through the inexact 10^-9: within the error bound.
         {1.4288179237891994e+25, {false, 17}, false, "14288179237891994 at 25"},
+        // Through 10^28, the first power of ten that 64 bits do not hold: the midpoint lies
+        // just above the product, and the value 1.25 units above it.
+        {0x1.cc98dffe83047p-38, {false, 17}, false, "65454794349768344 at -12"},
         {999999.5, {false, 6}, true, "1 at 6"},  // rounds up to a new first digit
         {9.5, {true, 0}, true, "1 at 1"},        // %.0f: to even, up
         {0.5, {true, 0}, true, " at 0"},         // %.0f: to even, down to zero
-        {1e-30, {true, 6}, false, " at 0"},      // far below a unit: not in a word
-        {1e300, {false, 6}, false, "1 at 300"},  // 10^-295 is not in the table
+        {0.3, {true, 0}, true, " at 0"},         // the units at bit 64 of the high word
+        {0.05, {true, 1}, true, "1 at -1"},      // likewise: 0.5000000000000000277...
+        {1e-30, {true, 6}, true, " at 0"},       // below 2^-99 <= 10^-7: zero from its place
+        {9.9e-8, {true, 6}, true, " at 0"},      // just below 10^-7, above 2^-24
+        {5.0000001e-7, {true, 6}, true, "1 at -6"},
+        {1e300, {false, 6}, true, "1 at 300"},  // through a power computed from an anchor
+        {0x1p70, {true, 6}, true, "1180591620717411303424 at 21"},  // whole, 2^64 or more
+        {0x1.8p127, {true, 0}, true, "255211775190703847597530955573826158592 at 38"},
+        {0x1.0000000000001p60, {true, 3}, true, "1152921504606847232 at 18"},  // whole, below
+        {0x1.fffffffffffffp+1023, {false, 1}, true, "2 at 308"},               // through 10^-308
+        {0x0.0000000000001p-1022, {false, 17}, true, "49406564584124654 at -324"},
+        // At 10^342 the least subnormal's digits fit 64 bits, but not below 2^62.
+        {0x0.0000000000001p-1022, {true, 342}, false, "4940656458412465442 at -324"},
+        {0x0.0000000000001p-1022, {true, 341}, true, "494065645841246544 at -324"},
     };
     for (const write_case& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.value << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << c.value
+                                          << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
         scientific_digits fast, exact;
         const bool decided = fast_digits(c.value, c.to, fast);
         EXPECT_EQ(decided, c.decided);

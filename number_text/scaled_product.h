@@ -1,0 +1,40 @@
+// Internal: a significand times a power of ten, and how near the product is to the value: the
+// one error bound that both fast paths rest on.
+#ifndef NUMBER_TEXT_SCALED_PRODUCT_H
+#define NUMBER_TEXT_SCALED_PRODUCT_H
+
+#include <cstdint>
+
+#include "power_table.h"
+#include "wide_product.h"
+
+namespace number_text::detail {
+
+// The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
+// significand s, whose high word's last bit stands at `place`. With 10^q = (s + δ) × 2^e, the
+// value is v × s + v × δ units of the low word's last bit, and v × δ is below 2^64: the value
+// lies in [product, product + 2^64) of those units, and is `product` itself where the power is
+// exact. In units of the high word's last bit it lies in [high, high + error()).
+struct scaled_product {
+    wide product;
+    int place;
+    bool exact;
+
+    // 0 where the value is the high word itself; else 1 where only the low word is left out of
+    // it, 2 where v × δ is too.
+    std::uint64_t error() const
+    {
+        if (exact)
+            return product.low != 0 ? 1 : 0;
+        return 2;
+    }
+};
+
+inline scaled_product times_power(std::uint64_t v, int place, normalized_power p)
+{
+    return {multiply(v, p.significand), place + p.exponent + 64, p.exact};
+}
+
+}  // namespace number_text::detail
+
+#endif
