@@ -1,7 +1,8 @@
 // The cost of one number read or written through a stream that is used again for every number:
 // number_text's facets against the standard library's own and against the floor, facets that
-// only step over a number's characters or put eight; with the C library's strtof and snprintf,
-// fast_float's from_chars and std::to_chars as references.
+// only step over a number's characters or put as many as the class's texts have; with the C
+// library's strtof and snprintf, fast_float's from_chars and std::to_chars, at the same
+// notation and precision, as references.
 //
 //   per_number read  {number_text|library|floor|strtof|fast_float} CLASS [ROUNDS]
 //   per_number write {number_text|library|floor|snprintf|to_chars} CLASS [ROUNDS]
@@ -52,7 +53,8 @@ private:
 };
 
 // The least a facet can cost: reading steps over the characters a number can have through the
-// iterator and stores 0; writing puts eight characters.
+// iterator and stores 0; writing puts as many characters as the class's texts have on average,
+// so that a longer text is not charged to the writer.
 class floor_reader final : public std::num_get<char> {
     // Digits, and then signs, the point and exponent markers: one bit each above '+', tested
     // at once.
@@ -86,24 +88,33 @@ protected:
 };
 
 class floor_writer final : public std::num_put<char> {
+public:
+    explicit floor_writer(int length) : length_(length) {}
+
 protected:
     using std::num_put<char>::do_put;
 
     iter_type do_put(iter_type out, std::ios_base& /*str*/, char /*fill*/,
                      double /*v*/) const override
     {
-        for (const char c : {'1', '.', '2', '3', '4', '5', '6', '7'}) {
-            *out = c;
+        for (int i = 0; i < length_; ++i) {
+            *out = static_cast<char>('0' + i % 10);
             ++out;
         }
         return out;
     }
+
+private:
+    int length_;
 };
+
+enum class notation { general, fixed };
 
 struct number_class {
     std::vector<std::string> texts;  // read as they are, written as the values they are
     int precision;                   // to write with
     bool floats;                     // the texts are floats' (else doubles', written only)
+    notation style = notation::general;
 };
 
 std::string text_of(double v, int digits)
@@ -131,17 +142,30 @@ std::vector<std::string> random_texts(int count, std::uint32_t limit)
     return texts;
 }
 
-// `count` finite doubles of random bits, each with all 53 significant bits: none is a float.
+// `count` finite doubles of random bits: every binade alike, subnormals too.
 std::vector<std::string> random_double_texts(int count)
 {
     std::mt19937_64 random(20261220);
     std::vector<std::string> texts;
     while (static_cast<int>(texts.size()) < count) {
-        const std::uint64_t bits = random() | 1;  // the last significand bit set
+        const std::uint64_t bits = random();
         double v;
         std::memcpy(&v, &bits, sizeof v);
-        if (std::isfinite(v) && std::fabs(v) >= std::numeric_limits<double>::min())
+        if (std::isfinite(v))
             texts.push_back(text_of(v, 17));
+    }
+    return texts;
+}
+
+// `count` doubles whose logarithms lie evenly in [-range, range], of either sign.
+std::vector<std::string> log_uniform_texts(int count, double range)
+{
+    std::mt19937_64 random(20261221);
+    std::vector<std::string> texts;
+    while (static_cast<int>(texts.size()) < count) {
+        const double unit = static_cast<double>(random() >> 11) * 0x1p-53;  // in [0, 1)
+        const double sign = random() % 2 == 0 ? 1 : -1;
+        texts.push_back(text_of(sign * std::pow(10.0, range * (2 * unit - 1)), 17));
     }
     return texts;
 }
@@ -159,15 +183,21 @@ number_class class_named(const std::string& name)
         return {random_texts(10000, 0x00800000), 6, true};
     if (name == "random")
         return {random_texts(10000, 0x7F800000), 6, true};
-    if (name == "double")
-        return {random_double_texts(10000), 6, false};
-    if (name == "double17")
-        return {random_double_texts(10000), 17, false};
     if (name == "long")  // π to 120 digits, written with 40
         return {{"3.1415926535897932384626433832795028841971693993751058209749445923078164062862"
                  "0899862803482534211706798214808651328230664"},
                 40,
                 true};
+    if (name == "random_fixed")
+        return {random_texts(10000, 0x7F800000), 6, true, notation::fixed};
+    if (name == "double")
+        return {random_double_texts(10000), 6, false};
+    if (name == "double17")
+        return {random_double_texts(10000), 17, false};
+    if (name == "double_log")
+        return {log_uniform_texts(10000, 300), 6, false};
+    if (name == "double_fixed")
+        return {log_uniform_texts(10000, 12), 6, false, notation::fixed};
     std::fprintf(stderr, "per_number: no class %s\n", name.c_str());
     std::exit(2);
 }
@@ -229,16 +259,27 @@ template <class Write>
     return sum;
 }
 
+// printf's text of v in the class's notation and precision.
+int c_text(char* text, std::size_t size, double v, const number_class& c)
+{
+    return std::snprintf(text, size, c.style == notation::fixed ? "%.*f" : "%.*g", c.precision, v);
+}
+
+// The characters that the class's values have written, on average, rounded.
+int mean_length(const std::vector<double>& values, const number_class& c)
+{
+    double total = 0;
+    char text[512];
+    for (const double v : values)
+        total += c_text(text, sizeof text, v, c);
+    return static_cast<int>(std::lround(total / static_cast<double>(values.size())));
+}
+
 double run(const std::string& direction, const std::string& impl, const number_class& c, int rounds)
 {
-    std::locale locale = std::locale::classic();
-    if (impl == "number_text")
-        locale = number_text::locale();
-    else if (impl == "floor")
-        locale = std::locale(std::locale(locale, new floor_reader), new floor_writer);
     if (direction == "read") {
-        if (!c.floats) {
-            std::fprintf(stderr, "per_number: only floats are read\n");
+        if (!c.floats || c.style != notation::general) {
+            std::fprintf(stderr, "per_number: only floats in general notation are read\n");
             std::exit(2);
         }
         if (impl == "strtof")
@@ -251,6 +292,11 @@ double run(const std::string& direction, const std::string& impl, const number_c
                 fast_float::from_chars(text.data(), text.data() + text.size(), v);
                 return v;
             });
+        std::locale locale = std::locale::classic();
+        if (impl == "number_text")
+            locale = number_text::locale();
+        else if (impl == "floor")
+            locale = std::locale(locale, new floor_reader);
         text_in buffer;
         std::istream in(&buffer);
         in.imbue(locale);
@@ -260,19 +306,28 @@ double run(const std::string& direction, const std::string& impl, const number_c
     for (const std::string& text : c.texts)
         values.push_back(c.floats ? static_cast<double>(std::strtof(text.c_str(), nullptr))
                                   : std::strtod(text.c_str(), nullptr));
-    const int precision = c.precision;
     if (impl == "snprintf")
-        return measure_c(values, rounds, [precision](char* text, size_t size, double v) {
-            std::snprintf(text, size, "%.*g", precision, v);
+        return measure_c(values, rounds, [&c](char* text, std::size_t size, double v) {
+            c_text(text, size, v, c);
         });
-    if (impl == "to_chars")
-        return measure_c(values, rounds, [precision](char* text, size_t size, double v) {
-            std::to_chars(text, text + size, v, std::chars_format::general, precision);
+    if (impl == "to_chars") {
+        const std::chars_format format =
+            c.style == notation::fixed ? std::chars_format::fixed : std::chars_format::general;
+        return measure_c(values, rounds, [&c, format](char* text, std::size_t size, double v) {
+            std::to_chars(text, text + size, v, format, c.precision);
         });
+    }
+    std::locale locale = std::locale::classic();
+    if (impl == "number_text")
+        locale = number_text::locale();
+    else if (impl == "floor")
+        locale = std::locale(locale, new floor_writer(mean_length(values, c)));
     text_out buffer;
     std::ostream out(&buffer);
     out.imbue(locale);
     out.precision(c.precision);
+    if (c.style == notation::fixed)
+        out.setf(std::ios_base::fixed, std::ios_base::floatfield);
     return measure_write(out, buffer, values, rounds);
 }
 

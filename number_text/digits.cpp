@@ -3,6 +3,7 @@
 #include "writing.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "machine_integers.h"
 #include "power_table.h"
@@ -38,21 +39,26 @@ bool is_tie(format::parts x, std::int64_t scale)
 // round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
 // <= scale <= max_scale, from the product with 10^scale's 64-bit significand; undecided where
 // the result would be 2^62 or more, or where a midpoint lies within the product's error and
-// the value is not that midpoint.
+// the value is not that midpoint. Only `fixed` meets a value below one unit, or from 2^62 up:
+// %e and %g scale to 10^(digits - 1) or more, below 10^18.
+template <bool fixed>
 rounded scaled(format::parts x, std::int64_t scale)
 {
     const int zeros = leading_zeros(x.significand);
     const scaled_product s =
         times_power(x.significand << zeros, x.place - zeros, power_of_ten(static_cast<int>(scale)));
     const int shift = -s.place;  // the high word's bits below the units place
-    if (shift < 1)
+    assert(fixed || (shift >= 1 && shift <= 63));
+    if (fixed && shift < 1)
         return {0, false};
-    if (shift > 64)  // the value, below 2^64 of the high word's units, is below half a unit
+    if (fixed &&
+        shift > 64)  // the value, below 2^64 of the high word's units, is below half a unit
         return {0, true};
     const u64 high = s.product.high, low = s.product.low;
     const u64 half = u64{1} << (shift - 1);
-    const u64 rest = shift == 64 ? high : high & ((half << 1) - 1);
-    const u64 kept = shift == 64 ? 0 : high >> shift;
+    const bool below_one = fixed && shift == 64;
+    const u64 rest = below_one ? high : high & ((half << 1) - 1);
+    const u64 kept = below_one ? 0 : high >> shift;
     if (s.exact)  // the value is high and low: above the midpoint, on it, or below
         return {kept + (rest > half || (rest == half && (low != 0 || (kept & 1) != 0)) ? 1 : 0),
                 true};
@@ -68,7 +74,8 @@ rounded scaled(format::parts x, std::int64_t scale)
 }
 
 // d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros.
-void set_digits(scientific_digits& d, u64 n, int count, std::int64_t place)
+[[gnu::always_inline]] inline void set_digits(scientific_digits& d, u64 n, int count,
+                                              std::int64_t place)
 {
     for (; n % 10 == 0; n /= 10, ++place)
         --count;
@@ -78,6 +85,20 @@ void set_digits(scientific_digits& d, u64 n, int count, std::int64_t place)
         put_digits(static_cast<std::uint32_t>(n), d.digit, count);
     else
         put_digits(n, d.digit, count);
+}
+
+// The writing of digits for the paths that %g does not take, out of line: one copy of it.
+[[gnu::noinline]] void put_long_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
+
+// d = n × 10^place, n not 0, without its trailing zeros, for those paths.
+[[gnu::noinline]] void set_all_digits(scientific_digits& d, u64 n, std::int64_t place)
+{
+    int count = decimal_digits(n);
+    for (; n % 10 == 0; n /= 10, ++place)
+        --count;
+    d.count = count;
+    d.last_place = place;
+    put_long_digits(n, d.digit, count);
 }
 
 // Drops d's trailing zero digits, keeping its first place.
@@ -95,7 +116,7 @@ void drop_trailing_zeros(scientific_digits& d)
 {
     if (top < 64) {
         const u64 n = x.place >= 0 ? x.significand << x.place : x.significand >> -x.place;
-        set_digits(d, n, decimal_digits(n), 0);
+        set_all_digits(d, n, 0);
         return true;
     }
 #ifdef __SIZEOF_INT128__
@@ -111,7 +132,7 @@ void drop_trailing_zeros(scientific_digits& d)
         d.count = 0;
         for (int i = parts[0] != 0 ? 0 : 1; i < 3; ++i) {
             const int length = d.count == 0 ? decimal_digits(parts[i]) : part_digits;
-            put_digits(parts[i], d.digit + d.count, length);
+            put_long_digits(parts[i], d.digit + d.count, length);
             d.count += length;
         }
         d.last_place = 0;
@@ -134,9 +155,9 @@ void drop_trailing_zeros(scientific_digits& d)
         return whole_digits(x, top, d);
     if (precision > max_scale)  // x × 10^precision does not fit 64 bits
         return false;
-    const rounded n = scaled(x, precision);
+    const rounded n = scaled<true>(x, precision);
     if (n.decided && n.value != 0)
-        set_digits(d, n.value, decimal_digits(n.value), -precision);
+        set_all_digits(d, n.value, -precision);
     return n.decided;
 }
 
@@ -158,10 +179,10 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
     const int k = floor_log10_pow2(top);
     const u64 limit = powers<10, u64>::of(static_cast<int>(to.digits));
     std::int64_t scale = to.digits - 1 - k;
-    rounded n = scaled(x, scale);
+    rounded n = scaled<false>(x, scale);
     if (n.decided && n.value > limit) {  // the place is k + 1: one digit fewer after it
         --scale;
-        n = scaled(x, scale);
+        n = scaled<false>(x, scale);
     }
     if (!n.decided)
         return false;
