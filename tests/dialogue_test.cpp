@@ -252,12 +252,16 @@ TEST(Dialogue, ContinuesCallsThatFailForTheMoment)
 }
 
 // A write that takes nothing, and says no error, can never finish the output: the program ends
-// it, as for a closed one, instead of trying for ever.
+// it, as for a closed one, instead of trying for ever; and so whatever errno an earlier call
+// left behind, since a return of 0 does not set it.
 TEST(Dialogue, EndsItsOutputWhenAWriteTakesNothing)
 {
-    child c(program, with_fault("zero_writes"));
-    ASSERT_TRUE(c.write("3\n5\n"));
-    expect_clean(c.finish(10s), "");  // a generous bound: it ends at once
+    for (const char* fault : {"zero_writes", "zero_writes_eintr", "zero_writes_eagain"}) {
+        SCOPED_TRACE(fault);
+        child c(program, with_fault(fault));
+        ASSERT_TRUE(c.write("3\n5\n"));
+        expect_clean(c.finish(10s), "");  // a generous bound: it ends at once
+    }
 }
 
 // Each prompt is written as the program waits for its number; the rest of the answer once, at

@@ -5,7 +5,10 @@
 //   interrupted_read    the first read of standard input fails with EINTR;
 //   interrupted_poll    the first write to standard output fails with EAGAIN, and the first poll
 //                       with EINTR, as when a signal comes while the output waits;
-//   zero_writes         every write to standard output takes nothing and returns 0.
+//   zero_writes         every write to standard output takes nothing and returns 0;
+//   zero_writes_eintr,  the same, leaving errno at EINTR or EAGAIN, as an earlier call that
+//   zero_writes_eagain  failed for the moment would have: a return of 0 sets no errno, and one
+//                       that is read anyway would say to try again, for ever.
 // With SCAMBIO_WRITE_SIZES naming a file, the size of every write that standard output takes is
 // appended to it, one a line.
 #include <algorithm>
@@ -23,7 +26,15 @@
 
 namespace {
 
-enum class fault { none, short_writes, interrupted_read, interrupted_poll, zero_writes };
+enum class fault {
+    none,
+    short_writes,
+    interrupted_read,
+    interrupted_poll,
+    zero_writes,
+    zero_writes_eintr,
+    zero_writes_eagain
+};
 
 fault chosen()
 {
@@ -38,6 +49,10 @@ fault chosen()
             return fault::interrupted_poll;
         if (n == "zero_writes")
             return fault::zero_writes;
+        if (n == "zero_writes_eintr")
+            return fault::zero_writes_eintr;
+        if (n == "zero_writes_eagain")
+            return fault::zero_writes_eagain;
         return fault::none;
     }();
     return f;
@@ -90,6 +105,12 @@ extern "C" ssize_t write(int fd, const void* data, size_t size)
                     return failed(EAGAIN);
                 break;
             case fault::zero_writes:
+                return 0;
+            case fault::zero_writes_eintr:
+                errno = EINTR;
+                return 0;
+            case fault::zero_writes_eagain:
+                errno = EAGAIN;
                 return 0;
             default:
                 break;
