@@ -1,6 +1,7 @@
-# changelog_epoch against times that GNU date gives for the same dates: cmake -P this file.
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/changelog-date.cmake)
-set(file ${CMAKE_CURRENT_BINARY_DIR}/changelog-date-test)
+# changelog_epoch against times that GNU date gives for the same dates, and changelog_version on
+# the latest entry: cmake -P this file.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/changelog.cmake)
+set(file ${CMAKE_CURRENT_BINARY_DIR}/changelog-test)
 # The date, and the seconds since 1970 that `date -d DATE +%s` prints for it.
 set(cases
     "Thu, 01 Jan 1970 00:00:00 +0000=0"
@@ -25,9 +26,14 @@ foreach(case IN LISTS cases)
         message(SEND_ERROR "${date}: ${epoch}, not ${expected}")
         set(failed 1)
     endif()
+    changelog_version(${file} version)
+    if(NOT version STREQUAL "1.1")
+        message(SEND_ERROR "the latest version is 1.1, not ${version}")
+        set(failed 1)
+    endif()
 endforeach()
 file(REMOVE ${file})
 if(NOT failed)
     list(LENGTH cases count)
-    message("${count} dates as date(1) gives them")
+    message("${count} dates as date(1) gives them, and the latest entry's version")
 endif()

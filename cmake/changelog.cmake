@@ -1,6 +1,24 @@
-# The time of a release: the date of the latest entry of a changelog in Debian's format, the one
-# its first trailer line gives, " -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000". Sets `out`
-# to that time in seconds since 1970-01-01 00:00:00 UTC, as SOURCE_DATE_EPOCH holds it.
+# The release that a changelog in Debian's format names in its latest entry, the first: its
+# version, from the heading "scambio (1.0) unstable; urgency=medium", and its time, from its
+# first trailer line, as dpkg-parsechangelog reads them.
+
+# Sets `out` to the version of the latest entry: numbers and dots, as project() takes it.
+function(changelog_version changelog out)
+    file(STRINGS ${changelog} heading REGEX "^[a-z0-9][-+.a-z0-9]* \\(" LIMIT_COUNT 1)
+    if(NOT heading MATCHES "^[a-z0-9][-+.a-z0-9]* \\(([^)]*)\\)")
+        message(FATAL_ERROR "${changelog} has no entry with a version.")
+    endif()
+    set(version ${CMAKE_MATCH_1})
+    if(NOT version MATCHES "^[0-9]+(\\.[0-9]+)*$")
+        message(FATAL_ERROR "${changelog}: the latest version, ${version}, is not numbers and "
+                            "dots, as CMake's project() needs it.")
+    endif()
+    set(${out} ${version} PARENT_SCOPE)
+endfunction()
+
+# The time of the latest entry, the one its first trailer line gives,
+# " -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000". Sets `out` to that time in seconds
+# since 1970-01-01 00:00:00 UTC, as SOURCE_DATE_EPOCH holds it.
 function(changelog_epoch changelog out)
     string(CONCAT date_pattern "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) "
         "([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
