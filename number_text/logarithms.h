@@ -58,10 +58,10 @@ constexpr bool floors_hold(Floor floor_of, long long below, int range)
     return true;
 }
 
-// floor(n × log10 2) for |n| <= 1100, which covers every binary place of a double: n times the
-// bound scaled to a power-of-two denominator, 2^20, and so a shift, whose floor is the
-// logarithm's over that range, as checked below.
-inline constexpr int floor_log10_pow2_range = 1100;
+// floor(n × log10 2) for |n| <= 1200, which covers every binary place of a double and 64 bits
+// beyond the least: n times the bound scaled to a power-of-two denominator, 2^20, and so a
+// shift, whose floor is the logarithm's over that range, as checked below.
+inline constexpr int floor_log10_pow2_range = 1200;
 inline constexpr int log10_of_2_shift = 20;
 inline constexpr log_bound log10_of_2_binary{log10_of_2.times(1LL << log10_of_2_shift),
                                              1LL << log10_of_2_shift};

@@ -9,8 +9,9 @@
 // (failbit, value 0) when it is not a whole number: nothing, a lone sign or ".", or "1e", "1e+".
 // A magnitude that rounds beyond the largest finite float stores that float with the input's
 // sign and sets failbit; one just above it that rounds to it does not fail, and one too small
-// to represent rounds to the nearest subnormal or signed zero and does not fail. eofbit is set when the input ends at or inside the number. No hexadecimal, no "inf" or
-// "nan", no grouping: the punctuation is the classic locale's.
+// to represent rounds to the nearest subnormal or signed zero and does not fail. eofbit is set
+// when the input ends at or inside the number. No hexadecimal, no "inf" or "nan", no grouping:
+// the punctuation is the classic locale's.
 //
 // Writing a double (std::num_put<char>, which also writes every float): exactly what printf's
 // %g, %f or %e gives for the stream's flags and precision, rounded from the exact binary value
