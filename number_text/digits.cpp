@@ -110,8 +110,7 @@ void drop_trailing_zeros(scientific_digits& d)
     d.last_place = first - (d.count - 1);
 }
 
-// The digits of x, a whole number: where it lies below 2^64, or below 2^128 where the compiler
-// has 128-bit integers.
+// The digits of x, a whole number below 2^128.
 [[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
 {
     if (top < 64) {
@@ -119,27 +118,39 @@ void drop_trailing_zeros(scientific_digits& d)
         set_all_digits(d, n, 0);
         return true;
     }
-#ifdef __SIZEOF_INT128__
     if (top < 128) {
-        // Three parts of 19 digits, the first of which is below 4: 2^128 < 4 × 10^38.
-        __extension__ using u128 = unsigned __int128;
-        constexpr int part_digits = powers<10, u64>::largest;
-        constexpr u64 part = powers<10, u64>::of(part_digits);
-        const u128 n = static_cast<u128>(x.significand) << x.place;
-        const u128 upper = n / part;
-        const u64 parts[] = {static_cast<u64>(upper / part), static_cast<u64>(upper % part),
-                             static_cast<u64>(n % part)};
+        // In 32-bit limbs, most significant first, divided by 10^9 a step, so that no 128-bit
+        // type is needed: the chunks of nine digits come out last first, five at most.
+        const u64 high =
+            x.place >= 64 ? x.significand << (x.place - 64) : x.significand >> (64 - x.place);
+        const u64 low = x.place >= 64 ? 0 : x.significand << x.place;
+        using u32 = std::uint32_t;
+        u32 limbs[] = {static_cast<u32>(high >> 32), static_cast<u32>(high),
+                       static_cast<u32>(low >> 32), static_cast<u32>(low)};
+        constexpr u32 chunk = powers<10>::of(limb_digits);
+        u32 chunks[5];
+        int count = 0;
+        for (int first = 0; first < 4;) {
+            u64 rest = 0;
+            for (int i = first; i < 4; ++i) {
+                const u64 n = rest << 32 | limbs[i];
+                limbs[i] = static_cast<u32>(n / chunk);
+                rest = n % chunk;
+            }
+            chunks[count++] = static_cast<u32>(rest);
+            while (first < 4 && limbs[first] == 0)
+                ++first;
+        }
         d.count = 0;
-        for (int i = parts[0] != 0 ? 0 : 1; i < 3; ++i) {
-            const int length = d.count == 0 ? decimal_digits(parts[i]) : part_digits;
-            put_long_digits(parts[i], d.digit + d.count, length);
+        for (int i = count - 1; i >= 0; --i) {
+            const int length = i == count - 1 ? decimal_digits(chunks[i]) : limb_digits;
+            put_long_digits(chunks[i], d.digit + d.count, length);
             d.count += length;
         }
         d.last_place = 0;
         drop_trailing_zeros(d);
         return true;
     }
-#endif
     return false;
 }
 

@@ -38,6 +38,7 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 template <class word>
 void put_digits(word v, char* out, int n)
 {
+#pragma GCC unroll 1
     for (; n >= 2; n -= 2, v /= 100)
         std::memcpy(out + n - 2, &digit_pairs[static_cast<std::size_t>(v % 100) * 2], 2);
     if (n == 1)
