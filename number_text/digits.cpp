@@ -51,8 +51,8 @@ rounded scaled(format::parts x, std::int64_t scale)
     assert(fixed || (shift >= 1 && shift <= 63));
     if (fixed && shift < 1)
         return {0, false};
-    if (fixed &&
-        shift > 64)  // the value, below 2^64 of the high word's units, is below half a unit
+    // The value, below 2^64 of the high word's units, is then below half a unit.
+    if (fixed && shift > 64)
         return {0, true};
     const u64 high = s.product.high, low = s.product.low;
     const u64 half = u64{1} << (shift - 1);

@@ -47,7 +47,7 @@ using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 
 // The bits of 5^q for q >= 0, and the least number k of bits for which floor(2^k / 5^p) keeps
-// `kept` bits for every p up to -min_scale.
+// anchor_bits bits for every p up to -min_scale.
 constexpr int bits_of_five_power(int q) { return static_cast<int>(log2_of_10.times(q)) - q + 1; }
 inline constexpr int anchor_bits = 128;
 inline constexpr int reciprocal_bits = bits_of_five_power(-min_scale) + anchor_bits;
