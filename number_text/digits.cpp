@@ -159,7 +159,7 @@ void drop_trailing_zeros(scientific_digits& d)
                                     scientific_digits& d)
 {
     // x < 2^(top + 1) <= 10^-(precision + 1) rounds to 0, from its place alone.
-    if (precision < floor_log2_pow10_range &&
+    if (precision < floor_log2_pow10.range &&
         top + 1 <= floor_log2_pow10(static_cast<int>(-precision - 1)))
         return true;
     if (x.place + trailing_zeros(x.significand) >= 0)

@@ -58,33 +58,35 @@ constexpr bool floors_hold(Floor floor_of, long long below, int range)
     return true;
 }
 
-// floor(n × log10 2) for |n| <= 1200, which covers every binary place of a double and 64 bits
-// beyond the least: n times the bound scaled to a power-of-two denominator, 2^20, and so a
-// shift, whose floor is the logarithm's over that range, as checked below.
-inline constexpr int floor_log10_pow2_range = 1200;
-inline constexpr int log10_of_2_shift = 20;
-inline constexpr log_bound log10_of_2_binary{log10_of_2.times(1LL << log10_of_2_shift),
-                                             1LL << log10_of_2_shift};
-constexpr int floor_log10_pow2(int n)
-{
-    assert(n >= -floor_log10_pow2_range && n <= floor_log10_pow2_range);
-    return static_cast<int>((n * log10_of_2_binary.numerator) >> log10_of_2_shift);
-}
-static_assert(floors_hold(floor_log10_pow2, 301'029'995'663, floor_log10_pow2_range));
+// floor(n × a logarithm) for |n| <= range: n times the logarithm's bound scaled to a
+// power-of-two denominator, 2^20, and so a shift, whose floor is the logarithm's over the range,
+// as checked below for each.
+struct floor_of_log {
+    static constexpr int shift = 20;
+
+    constexpr floor_of_log(log_bound bound, int most)
+        : numerator(bound.times(1LL << shift)), range(most)
+    {
+    }
+
+    constexpr int operator()(int n) const
+    {
+        assert(n >= -range && n <= range);
+        return static_cast<int>((n * numerator) >> shift);
+    }
+
+    long long numerator;
+    int range;
+};
+
+// floor(n × log10 2), over every binary place of a double and 64 bits beyond the least.
+inline constexpr floor_of_log floor_log10_pow2{log10_of_2, 1200};
+static_assert(floors_hold(floor_log10_pow2, 301'029'995'663, floor_log10_pow2.range));
 static_assert(floor_log10_pow2(-150) == -46 && floor_log10_pow2(128) == 38);
 
-// floor(n × log2 10) for |n| <= 400, which covers every power of ten a double's digits are
-// taken with, in the same way.
-inline constexpr int floor_log2_pow10_range = 400;
-inline constexpr int log2_of_10_shift = 20;
-inline constexpr log_bound log2_of_10_binary{log2_of_10.times(1LL << log2_of_10_shift),
-                                             1LL << log2_of_10_shift};
-constexpr int floor_log2_pow10(int n)
-{
-    assert(n >= -floor_log2_pow10_range && n <= floor_log2_pow10_range);
-    return static_cast<int>((n * log2_of_10_binary.numerator) >> log2_of_10_shift);
-}
-static_assert(floors_hold(floor_log2_pow10, 3'321'928'094'887, floor_log2_pow10_range));
+// floor(n × log2 10), over every power of ten a double's digits are taken with.
+inline constexpr floor_of_log floor_log2_pow10{log2_of_10, 400};
+static_assert(floors_hold(floor_log2_pow10, 3'321'928'094'887, floor_log2_pow10.range));
 static_assert(floor_log2_pow10(-1) == -4 && floor_log2_pow10(28) == 93);
 
 // At least as many decimal digits as any integer below 2^twos × 5^fives has: floor(log10) + 1.
