@@ -73,7 +73,12 @@ rounded scaled(format::parts x, std::int64_t scale)
     return {0, false};
 }
 
-// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros.
+// The writing of digits for the paths that %g does not take, out of line: one copy of it.
+[[gnu::noinline]] void put_long_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
+
+// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. %g's path writes
+// the digits inline, 32 bits at a time where they fit; the others through put_long_digits.
+template <bool inline_digits>
 [[gnu::always_inline]] inline void set_digits(scientific_digits& d, u64 n, int count,
                                               std::int64_t place)
 {
@@ -81,24 +86,17 @@ rounded scaled(format::parts x, std::int64_t scale)
         --count;
     d.count = count;
     d.last_place = place;
-    if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
+    if (!inline_digits)
+        put_long_digits(n, d.digit, count);
+    else if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
         put_digits(static_cast<std::uint32_t>(n), d.digit, count);
     else
         put_digits(n, d.digit, count);
 }
 
-// The writing of digits for the paths that %g does not take, out of line: one copy of it.
-[[gnu::noinline]] void put_long_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
-
-// d = n × 10^place, n not 0, without its trailing zeros, for those paths.
 [[gnu::noinline]] void set_all_digits(scientific_digits& d, u64 n, std::int64_t place)
 {
-    int count = decimal_digits(n);
-    for (; n % 10 == 0; n /= 10, ++place)
-        --count;
-    d.count = count;
-    d.last_place = place;
-    put_long_digits(n, d.digit, count);
+    set_digits<false>(d, n, decimal_digits(n), place);
 }
 
 // Drops d's trailing zero digits, keeping its first place.
@@ -118,40 +116,25 @@ void drop_trailing_zeros(scientific_digits& d)
         set_all_digits(d, n, 0);
         return true;
     }
-    if (top < 128) {
-        // In 32-bit limbs, most significant first, divided by 10^9 a step, so that no 128-bit
-        // type is needed: the chunks of nine digits come out last first, five at most.
-        const u64 high =
-            x.place >= 64 ? x.significand << (x.place - 64) : x.significand >> (64 - x.place);
-        const u64 low = x.place >= 64 ? 0 : x.significand << x.place;
-        using u32 = std::uint32_t;
-        u32 limbs[] = {static_cast<u32>(high >> 32), static_cast<u32>(high),
-                       static_cast<u32>(low >> 32), static_cast<u32>(low)};
-        constexpr u32 chunk = powers<10>::of(limb_digits);
-        u32 chunks[5];
-        int count = 0;
-        for (int first = 0; first < 4;) {
-            u64 rest = 0;
-            for (int i = first; i < 4; ++i) {
-                const u64 n = rest << 32 | limbs[i];
-                limbs[i] = static_cast<u32>(n / chunk);
-                rest = n % chunk;
-            }
-            chunks[count++] = static_cast<u32>(rest);
-            while (first < 4 && limbs[first] == 0)
-                ++first;
-        }
-        d.count = 0;
-        for (int i = count - 1; i >= 0; --i) {
-            const int length = i == count - 1 ? decimal_digits(chunks[i]) : limb_digits;
-            put_long_digits(chunks[i], d.digit + d.count, length);
-            d.count += length;
-        }
-        d.last_place = 0;
-        drop_trailing_zeros(d);
-        return true;
+    if (top >= 128)
+        return false;
+    // Divided by 10^9 a step, its chunks of nine digits come out last first, five at most.
+    fixed_integer<std::uint64_t{1} << 32, 128 / 32> n;
+    n.assign(x.significand);
+    n.multiply_by_power<2>(x.place);
+    std::uint32_t chunks[5];
+    int count = 0;
+    while (n.size() != 0)
+        chunks[count++] = n.divide(powers<10>::of(limb_digits));
+    d.count = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        const int length = i == count - 1 ? decimal_digits(chunks[i]) : limb_digits;
+        put_long_digits(chunks[i], d.digit + d.count, length);
+        d.count += length;
     }
-    return false;
+    d.last_place = 0;
+    drop_trailing_zeros(d);
+    return true;
 }
 
 // %f's digits, `precision` after the point, of x, whose leading bit stands at `top`.
@@ -198,7 +181,7 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
     if (!n.decided)
         return false;
     // n.value lies in [10^(digits - 1), 10^digits].
-    set_digits(d, n.value, static_cast<int>(to.digits) + (n.value == limit ? 1 : 0), -scale);
+    set_digits<true>(d, n.value, static_cast<int>(to.digits) + (n.value == limit ? 1 : 0), -scale);
     return true;
 }
 

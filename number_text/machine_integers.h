@@ -13,8 +13,8 @@
 namespace number_text::detail {
 
 // The zero bits above the highest set bit of v, and below its lowest; v is not 0.
-inline int leading_zeros(std::uint64_t v) { return __builtin_clzll(v); }
-inline int trailing_zeros(std::uint64_t v) { return __builtin_ctzll(v); }
+constexpr int leading_zeros(std::uint64_t v) { return __builtin_clzll(v); }
+constexpr int trailing_zeros(std::uint64_t v) { return __builtin_ctzll(v); }
 
 // How many decimal digits v has: 0 for 0. With L bits, v lies in [2^(L-1), 2^L), so that
 // floor(log10 v) is t = floor(L log10 2), or t - 1 where v < 10^t.

@@ -11,6 +11,7 @@
 
 #include "binary_format.h"
 #include "logarithms.h"
+#include "machine_integers.h"
 #include "powers.h"
 #include "wide_product.h"
 
@@ -86,7 +87,7 @@ struct integer {
     {
         for (int i = limbs - 1; i >= 0; --i)
             if (limb[i] != 0)
-                return i * 32 + 32 - __builtin_clz(limb[i]);
+                return i * 32 + 64 - leading_zeros(limb[i]);
         return 0;
     }
 
@@ -185,7 +186,7 @@ constexpr u64 computed(int q)
     // least 5 and below 2^63, so high.high is not 0 and has a zero bit at the top.
     const u64 middle = high.low + low.high;
     const u64 top = high.high + (middle < high.low ? 1 : 0);
-    const int zeros = __builtin_clzll(top);
+    const int zeros = leading_zeros(top);
     return top << zeros | middle >> (64 - zeros);
 }
 

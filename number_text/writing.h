@@ -17,7 +17,7 @@ inline constexpr int written_digits = binary_format<double>::value_digits;
 static_assert(written_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
 using scientific_digits = decimal<written_digits>;
 
-// Limbs of limb_digits decimal digits each.
+// Enough limbs of limb_digits decimal digits for the longest double's.
 inline constexpr int decimal_capacity = (written_digits + limb_digits - 1) / limb_digits;
 
 // The exact decimal value of |v|, for a finite v, from which its digits are taken.
