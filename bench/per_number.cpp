@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <limits>
 #include <locale>
 #include <ostream>
 #include <random>
