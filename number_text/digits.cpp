@@ -1,5 +1,6 @@
 // A double's decimal digits, rounded: from one 64-bit product with a power of ten where that
-// decides, else from its exact decimal expansion, in integer arithmetic of fixed size.
+// decides, else from a 192-bit one, else from its exact decimal expansion, in integer
+// arithmetic of fixed size.
 #include "writing.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ static_assert(powers<10, u64>::largest >= max_fast_digits + 1, "10^(max_fast_dig
 // k lies from floor_log10_pow2(least_place) to floor_log10_pow2(max_normal_exponent) + 1.
 static_assert(max_fast_digits - 1 - floor_log10_pow2(format::least_place) <= max_scale &&
               -floor_log10_pow2(format::max_normal_exponent) - 1 >= min_scale);
+// The 192-bit path scales by 10^-k, k from the least place's to the largest exponent's.
+static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
+              -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
 
 // Whether x × 10^scale is a midpoint between integers: twice it an odd integer. With x = odd ×
 // 2^twos, it is odd × 5^scale × 2^(twos + scale): twos + scale must be -1 and, for a negative
@@ -39,8 +43,9 @@ bool is_tie(format::parts x, std::int64_t scale)
 // round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
 // <= scale <= max_scale, from the product with 10^scale's 64-bit significand; undecided where
 // the result would be 2^62 or more, or where a midpoint lies within the product's error and
-// the value is not that midpoint. Only `fixed` meets a value below one unit, or from 2^62 up:
-// %e and %g scale to 10^(digits - 1) or more, below 10^18.
+// the value is not that midpoint; an undecided value is what was kept, the value's floor. Only
+// `fixed` meets a value below one unit, or from 2^62 up: %e and %g scale to 10^(digits - 1) or
+// more, below 10^18.
 template <bool fixed>
 rounded scaled(format::parts x, std::int64_t scale)
 {
@@ -70,7 +75,7 @@ rounded scaled(format::parts x, std::int64_t scale)
     // rest is half - 1 and low is not 0: the midpoint lies within the error.
     if (is_tie(x, scale))
         return {kept + (kept & 1), true};
-    return {0, false};
+    return {kept, false};
 }
 
 // The writing of digits for the paths that %g does not take, out of line: one copy of it.
@@ -97,6 +102,20 @@ template <bool inline_digits>
 [[gnu::noinline]] void set_all_digits(scientific_digits& d, u64 n, std::int64_t place)
 {
     set_digits<false>(d, n, decimal_digits(n), place);
+}
+
+// Adds one unit of d's last digit, whose first stands at `first`: a carry through its trailing
+// nines, and where all are nines, 1 at the next place up. Returns the first digit's place.
+std::int64_t round_up(scientific_digits& d, std::int64_t first)
+{
+    while (d.count > 0 && d.digit[d.count - 1] == '9')
+        --d.count;
+    if (d.count == 0) {
+        d.digit[d.count++] = '1';
+        return first + 1;
+    }
+    ++d.digit[d.count - 1];
+    return first;
 }
 
 // Drops d's trailing zero digits, keeping its first place.
@@ -137,6 +156,70 @@ void drop_trailing_zeros(scientific_digits& d)
     return true;
 }
 
+// The most digits taken from the fraction of the 192-bit product below: their 10^n times its
+// error must leave the rounding's midpoint far enough away that few values decline.
+constexpr int max_wide_fraction_digits = 50;
+// So that the error in units of the fraction's high word, below 2^(t + 3 + 3.33 n - 128) with t
+// at most 6, stays below 2^62: added to a high word below the midpoint, 2^63, it cannot carry.
+static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
+
+// The digits of x, whose leading bit stands at `top`, rounded as `to` asks, from the first 192
+// bits of x × 10^-k, k = floor(top × log10 2). That lies in [1, 20): its whole part is the first
+// digit or two, at place k, and each product of its fraction with 10^c gives the next c digits,
+// exactly, the error growing by 10^c. Undecided where the whole part is 0, the value being
+// within the error of 10^k, where the rounding is above place k, or where a midpoint lies
+// within the grown error and the value is not on it.
+[[gnu::noinline]] bool wide_digits(format::parts x, int top, rounding to, scientific_digits& d)
+{
+    const int k = floor_log10_pow2(top);
+    if ((to.fixed ? k + to.digits : to.digits - 1) > max_wide_fraction_digits)
+        return false;  // at least as many as below
+    const int zeros = leading_zeros(x.significand);
+    const wide_scaled_product s =
+        times_power(x.significand << zeros, x.place - zeros, wide_power_of_ten(-k));
+    // The value lies in [1, 20), s.value in [2^190, 2^192): 186 to 191 bits below the units.
+    const int t = 192 + s.place;
+    assert(t >= 1 && t <= 6);
+    const u64 whole = s.value.high >> (64 - t);
+    const int whole_length = whole >= 10 ? 2 : 1;
+    const std::int64_t n = to.fixed ? k + to.digits : to.digits - whole_length;  // past place k
+    if (whole == 0 || n < 0 || n > max_wide_fraction_digits)
+        return false;
+    // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
+    wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
+                 s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
+    put_long_digits(whole, d.digit, whole_length);
+    d.count = whole_length;
+    for (auto left = static_cast<int>(n); left > 0;) {
+        const int c = std::min(left, powers<10, u64>::largest);
+        const wide256 p = multiply(powers<10, u64>::of(c), f);
+        put_long_digits(p.top, d.digit + d.count, c);
+        d.count += c;
+        left -= c;
+        f = p.rest;
+    }
+    // The value's fraction past the last digit lies in [f, f + 2^(t + 2) × 10^n), below f +
+    // 2^error_bits; in units of f.high's, below f.high + 1 + error.
+    const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
+    const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
+    const u64 half = u64{1} << 63;
+    bool up = false;
+    if (f.high > half || (f.high == half && (f.middle | f.low) != 0))  // above the midpoint
+        up = true;
+    else if (f.high + error < half)  // below it
+        up = false;
+    else if (is_tie(x, n - k))  // on it
+        up = (d.digit[d.count - 1] - '0') % 2 != 0;
+    else  // on it or near it, not a tie: either side
+        return false;
+    std::int64_t first = k + whole_length - 1;
+    if (up)
+        first = round_up(d, first);
+    d.last_place = first - (d.count - 1);
+    drop_trailing_zeros(d);
+    return true;
+}
+
 // %f's digits, `precision` after the point, of x, whose leading bit stands at `top`.
 [[gnu::noinline]] bool fixed_digits(format::parts x, int top, std::int64_t precision,
                                     scientific_digits& d)
@@ -147,17 +230,48 @@ void drop_trailing_zeros(scientific_digits& d)
         return true;
     if (x.place + trailing_zeros(x.significand) >= 0)
         return whole_digits(x, top, d);
-    if (precision > max_scale)  // x × 10^precision does not fit 64 bits
-        return false;
-    const rounded n = scaled<true>(x, precision);
-    if (n.decided && n.value != 0)
-        set_all_digits(d, n.value, -precision);
-    return n.decided;
+    if (precision <= max_scale) {  // else x × 10^precision does not fit 64 bits
+        const rounded n = scaled<true>(x, precision);
+        if (n.decided) {
+            if (n.value != 0)
+                set_all_digits(d, n.value, -precision);
+            return true;
+        }
+    }
+    return false;
 }
 
-}  // namespace
+// %e's and %g's `digits` significant digits of x from a 64-bit product where they decide.
+bool scientific_narrow_digits(format::parts x, int top, std::int64_t digits, scientific_digits& d)
+{
+    const int k = floor_log10_pow2(top);
+    const u64 limit = powers<10, u64>::of(static_cast<int>(digits));
+    std::int64_t scale = digits - 1 - k;
+    rounded n = scaled<false>(x, scale);
+    // Where what was kept is already 10^digits or more, decided or not, the place is k + 1:
+    // one digit fewer after it.
+    if (n.value > limit || (!n.decided && n.value == limit)) {
+        --scale;
+        n = scaled<false>(x, scale);
+    }
+    if (!n.decided)
+        return false;
+    // n.value lies in [10^(digits - 1), 10^digits].
+    set_digits<true>(d, n.value, static_cast<int>(digits) + (n.value == limit ? 1 : 0), -scale);
+    return true;
+}
 
-bool fast_digits(double v, rounding to, scientific_digits& d)
+// The 64-bit way, on v's parts and the place of its leading bit.
+bool narrow_digits(format::parts x, int top, rounding to, scientific_digits& d)
+{
+    if (to.fixed)
+        return fixed_digits(x, top, to.digits, d);
+    return to.digits <= max_fast_digits && scientific_narrow_digits(x, top, to.digits, d);
+}
+
+// Zero has no digits, for every path.
+template <class Path>
+bool digits_by(double v, rounding to, scientific_digits& d, Path path)
 {
     const format::parts x = format::decompose(v);
     d.inexact = false;
@@ -166,82 +280,78 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
         return true;
     // v lies in [2^top, 2^(top + 1)), and so its first digit's place is k or k + 1.
     const int top = x.place + 63 - leading_zeros(x.significand);
-    if (to.fixed)
-        return fixed_digits(x, top, to.digits, d);
-    if (to.digits > max_fast_digits)
-        return false;
-    const int k = floor_log10_pow2(top);
-    const u64 limit = powers<10, u64>::of(static_cast<int>(to.digits));
-    std::int64_t scale = to.digits - 1 - k;
-    rounded n = scaled<false>(x, scale);
-    if (n.decided && n.value > limit) {  // the place is k + 1: one digit fewer after it
-        --scale;
-        n = scaled<false>(x, scale);
-    }
-    if (!n.decided)
-        return false;
-    // n.value lies in [10^(digits - 1), 10^digits].
-    set_digits<true>(d, n.value, static_cast<int>(to.digits) + (n.value == limit ? 1 : 0), -scale);
-    return true;
+    return path(x, top, to, d);
+}
+
+}  // namespace
+
+bool fast_digits(double v, rounding to, scientific_digits& d)
+{
+    return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
+        return narrow_digits(x, top, r, out) || wide_digits(x, top, r, out);
+    });
+}
+
+bool narrow_digits(double v, rounding to, scientific_digits& d)
+{
+    return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
+        return narrow_digits(x, top, r, out);
+    });
+}
+
+bool wide_digits(double v, rounding to, scientific_digits& d)
+{
+    return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
+        return wide_digits(x, top, r, out);
+    });
 }
 
 void exact_digits(double v, rounding to, scientific_digits& d)
 {
-    const exact_decimal x(v);
-    const std::int64_t keep = to.fixed ? x.first_place() + 1 + to.digits : to.digits;
-    x.digits(d, keep + 1);
-    round_digits(d, keep);
-}
-
-exact_decimal::exact_decimal(double v)
-{
-    auto [significand, binary_place] = format::decompose(v);
+    d.count = 0;
+    d.inexact = false;
+    auto [significand, place] = format::decompose(v);
     if (significand == 0)
         return;
     // Each trailing zero bit would cost a multiplication by 5 below, and a float widened to
     // double has 29 or more.
     const int zeros = trailing_zeros(significand);
     significand >>= zeros;
-    binary_place += zeros;
-
-    limbs_.assign(significand);
-    if (binary_place > 0) {
-        limbs_.multiply_by_power<2>(binary_place);
+    place += zeros;
+    // n = floor(|v| × 10^s) has at least the digits kept and one more: %f's down to place
+    // -(precision + 1), %e's and %g's from the first, at k or k + 1, to D + 1 after. Past s =
+    // -place, |v| × 10^s is whole and every further digit 0; a whole number takes s = 0.
+    const int top = place + 63 - leading_zeros(significand);
+    const std::int64_t wanted = to.fixed ? to.digits + 1 : to.digits - floor_log10_pow2(top);
+    const auto s = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, std::max(0, -place)));
+    // n = significand × 5^s × 2^(place + s)
+    fixed_integer<std::uint64_t{1} << 32, (exact_bits + 31) / 32> n;
+    n.assign(significand);
+    n.multiply_by_power<5>(s);
+    if (place + s >= 0) {
+        n.shift_left(place + s);
     } else {
-        // significand × 2^-k = significand × 5^k × 10^-k
-        shift_ = binary_place;
-        limbs_.multiply_by_power<5>(-binary_place);
+        d.inexact = n.any_below(-(place + s));
+        n.shift_right(-(place + s));
     }
-}
-
-int exact_decimal::first_place() const
-{
-    return limbs_.size() == 0 ? 0 : limbs_.digit_length() - 1 + shift_;
-}
-
-void exact_decimal::digits(scientific_digits& d, std::int64_t wanted) const
-{
-    d.count = 0;
-    d.inexact = false;
-    const int size = limbs_.size();
-    if (size == 0)
-        return;
-    const int most = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, written_digits));
-    // Digits are written a limb at a time, most significant first; of the last limb written,
-    // those past `most` only say whether the value goes on, as the limbs below do.
-    int skip = size * limb_digits - limbs_.digit_length();  // the top limb's leading zeros
-    int i = size - 1;
-    for (; i >= 0 && d.count < most; --i, skip = 0) {
-        const int take = std::min(limb_digits - skip, most - d.count);
-        const std::uint32_t unit = powers<10>::of(limb_digits - skip - take);  // of those left
-        put_digits(limbs_.limb(i) / unit, d.digit + d.count, take);
-        d.count += take;
-        d.inexact = limbs_.limb(i) % unit != 0;
+    // Divided by 10^9 a step, its limbs of nine digits come out last first. Of the digits past
+    // the first `most`, which the rounding needs, only whether one is not 0 is kept.
+    std::uint32_t limbs[decimal_capacity];
+    int count = 0;
+    while (n.size() != 0)
+        limbs[count++] = n.divide(powers<10>::of(limb_digits));
+    const std::int64_t most = to.fixed ? written_digits : to.digits + 1;
+    int i = count - 1;
+    for (int length = decimal_digits(limbs[i]); i >= 0 && d.count < most;
+         --i, length = limb_digits) {
+        put_digits(limbs[i], d.digit + d.count, length);
+        d.count += length;
     }
+    d.last_place = -s + (i + 1) * limb_digits;  // the last written digit's
     for (; i >= 0 && !d.inexact; --i)
-        d.inexact = limbs_.limb(i) != 0;
-    d.last_place = first_place() - (d.count - 1);
+        d.inexact = limbs[i] != 0;
     drop_trailing_zeros(d);
+    round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
 }
 
 void round_digits(scientific_digits& d, std::int64_t keep)
@@ -257,16 +367,8 @@ void round_digits(scientific_digits& d, std::int64_t keep)
     }
     d.count = static_cast<int>(std::max<std::int64_t>(keep, 0));
     d.inexact = false;
-    if (up) {
-        while (d.count > 0 && d.digit[d.count - 1] == '9')
-            --d.count;
-        if (d.count == 0) {
-            d.digit[d.count++] = '1';
-            ++first;
-        } else {
-            ++d.digit[d.count - 1];
-        }
-    }
+    if (up)
+        first = round_up(d, first);
     d.last_place = first - (d.count - 1);
     drop_trailing_zeros(d);
 }

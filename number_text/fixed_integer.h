@@ -114,6 +114,23 @@ public:
         }
     }
 
+    // *this >>= bits, bits >= 0, rounded down.
+    void shift_right(int bits)
+    {
+        static_assert(binary);
+        const int limbs = std::min(bits / 32, size_);
+        bits %= 32;
+        std::copy(limb_ + limbs, limb_ + size_, limb_);
+        size_ -= limbs;
+        if (bits > 0 && size_ > 0) {
+            for (int i = 0; i + 1 < size_; ++i)
+                limb_[i] = limb_[i] >> bits | limb_[i + 1] << (32 - bits);
+            limb_[size_ - 1] >>= bits;
+        }
+        while (size_ > 0 && limb_[size_ - 1] == 0)
+            --size_;
+    }
+
     // The number of bits, up to the highest set one: 0 for zero.
     int bit_length() const
     {

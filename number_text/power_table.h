@@ -48,10 +48,12 @@ using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 
 // The bits of 5^q for q >= 0, and the least number k of bits for which floor(2^k / 5^p) keeps
-// anchor_bits bits for every p up to -min_scale.
+// anchor_bits bits for every p up to -first_anchor. Anchors stand at the multiples of
+// anchor_step, from the one at or below min_scale.
 constexpr int bits_of_five_power(int q) { return static_cast<int>(log2_of_10.times(q)) - q + 1; }
-inline constexpr int anchor_bits = 128;
-inline constexpr int reciprocal_bits = bits_of_five_power(-min_scale) + anchor_bits;
+inline constexpr int anchor_bits = 192;
+inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
+inline constexpr int reciprocal_bits = bits_of_five_power(-first_anchor) + anchor_bits;
 
 // A non-negative integer wide enough for 5^max_scale and for 2^reciprocal_bits, in limbs of 32
 // bits, least significant first; for construction at compile time only. An operation whose
@@ -156,19 +158,34 @@ constexpr std::uint64_t entry(int q)
     return table[static_cast<std::size_t>(q - min_power)];
 }
 
-// 10^q's first 128 bits, for q = min_scale + i × anchor_step: the high word, then the low.
-inline constexpr int anchor_count = (max_scale - min_scale) / anchor_step + 1;
+// 10^q's first 192 bits, truncated, from its exact power x.
+constexpr wide192 first_bits(const integer& x)
+{
+    const int length = x.bit_length();
+    return {x.bits_from(length - 64), x.bits_from(length - 128), x.bits_from(length - 192)};
+}
+
+// 10^q's first 192 bits, for q = first_anchor + i × anchor_step.
+inline constexpr int anchor_count = (max_scale - first_anchor) / anchor_step + 1;
 inline constexpr auto anchors = [] {
-    std::array<wide, anchor_count> powers{};
-    exact_powers(min_scale, max_scale, [&](int q, const integer& x, int) {
-        if ((q - min_scale) % anchor_step == 0) {
-            const int length = x.bit_length();
-            powers[static_cast<std::size_t>((q - min_scale) / anchor_step)] = {
-                x.bits_from(length - 64), x.bits_from(length - 128)};
-        }
+    std::array<wide192, anchor_count> powers{};
+    exact_powers(first_anchor, max_scale, [&](int q, const integer& x, int) {
+        if ((q - first_anchor) % anchor_step == 0)
+            powers[static_cast<std::size_t>((q - first_anchor) / anchor_step)] = first_bits(x);
     });
     return powers;
 }();
+
+// The anchor at or below q, and the r of 10^q = anchor × 10^r, 0 <= r < anchor_step.
+struct anchored {
+    wide192 anchor;
+    int r;
+};
+constexpr anchored anchor_of(int q)
+{
+    const int i = (q - first_anchor) / anchor_step;
+    return {anchors[static_cast<std::size_t>(i)], (q - first_anchor) % anchor_step};
+}
 
 // 10^q's first 64 bits from its anchor a, 10^(q - r): the first 64 bits of a's first 128 times
 // 5^r. Truncating the anchor lowers that product by less than 5^r, which moves its first 64
@@ -176,18 +193,41 @@ inline constexpr auto anchors = [] {
 // checks below find no q where they are.
 constexpr u64 computed(int q)
 {
-    const int i = (q - min_scale) / anchor_step, r = (q - min_scale) % anchor_step;
-    const wide a = anchors[static_cast<std::size_t>(i)];
+    const auto [a, r] = anchor_of(q);
     if (r == 0)
         return a.high;
     const u64 five = powers<5, u64>::of(r);
-    const wide high = multiply(a.high, five), low = multiply(a.low, five);
+    const wide high = multiply(a.high, five), low = multiply(a.middle, five);
     // a × 5^r = high × 2^64 + low, of 192 bits, whose first 64 start in high.high: 5^r is at
     // least 5 and below 2^63, so high.high is not 0 and has a zero bit at the top.
     const u64 middle = high.low + low.high;
     const u64 top = high.high + (middle < high.low ? 1 : 0);
     const int zeros = leading_zeros(top);
     return top << zeros | middle >> (64 - zeros);
+}
+
+// 10^q's first 192 bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
+// within 3 units above. a lies within 1 of its own scaled power, so a × 5^r within 5^r; the
+// product has 192 + bits(5^r) - 1 bits or more, so shifting it to 192 drops at least
+// bits(5^r) - 1, and turns that 5^r into less than 2 units, and the truncation adds one more.
+// The checks below find every power within 2 units of the exact one truncated.
+constexpr wide192 wide_computed(int q)
+{
+    const auto [a, r] = anchor_of(q);
+    return r == 0 ? a : leading_bits(multiply(powers<5, u64>::of(r), a));
+}
+
+// How far a lies below b, where b - a fits 63 bits; else -1.
+constexpr long long below_by(wide192 a, wide192 b)
+{
+    const u64 low = b.low - a.low;
+    const u64 borrow_low = b.low < a.low ? 1 : 0;
+    const u64 middle = b.middle - a.middle - borrow_low;
+    const u64 borrow_middle = b.middle < a.middle || (b.middle == a.middle && borrow_low != 0);
+    const u64 high = b.high - a.high - borrow_middle;
+    if (high != 0 || middle != 0 || low > u64{INT64_MAX})
+        return -1;
+    return static_cast<long long>(low);
 }
 
 // What the tables give, checked against the exact powers: every computed power, every table
@@ -200,6 +240,8 @@ constexpr bool tables_hold()
         const u64 first = x.bits_from(length - 64);
         holds &= place + length - 64 == exponent_of(q);
         holds &= computed(q) == first;
+        const long long short_by = below_by(wide_computed(q), first_bits(x));
+        holds &= short_by >= 0 && short_by <= 2;
         if (q >= min_power && q <= max_power)
             holds &= entry(q) == first;
         holds &= q >= 0 || length >= anchor_bits;  // a quotient keeps the bits an anchor takes
@@ -219,6 +261,19 @@ constexpr normalized_power power_of_ten(int q)
     const bool tabled = q >= min_power && q <= max_power;
     return {tabled ? power_table::entry(q) : power_table::computed(q), power_table::exponent_of(q),
             power_table::is_exact(q)};
+}
+
+// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first 192 bits, for the digits past
+// what 64 bits decide. δ is 0 for the q >= 0 whose 5^q fits 192 bits, where no bit is lost.
+struct wide_power {
+    wide192 significand;
+    int exponent;
+};
+
+constexpr wide_power wide_power_of_ten(int q)
+{
+    assert(q >= min_scale && q <= max_scale);
+    return {power_table::wide_computed(q), power_table::exponent_of(q) - 128};
 }
 
 // The same for a q of the table's range, without the test of which way to take.

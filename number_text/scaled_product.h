@@ -1,5 +1,5 @@
 // Internal: a significand times a power of ten, and how near the product is to the value: the
-// one error bound that both fast paths rest on.
+// error bounds that the fast paths rest on, one for each width of power.
 #ifndef NUMBER_TEXT_SCALED_PRODUCT_H
 #define NUMBER_TEXT_SCALED_PRODUCT_H
 
@@ -33,6 +33,22 @@ struct scaled_product {
 inline scaled_product times_power(std::uint64_t v, int place, normalized_power p)
 {
     return {multiply(v, p.significand), place + p.exponent + 64, p.exact};
+}
+
+// The value v × 2^place × 10^q, v with its top bit set, as the first 192 bits of the product of
+// v with 10^q's 192-bit significand s, whose last bit stands at `place`. With 10^q = (s + δ) ×
+// 2^e, δ in [0, 3), the value is v × s + v × δ units of the full product's last bit, v × δ
+// below 3 × 2^64, and the 64 bits dropped below the first 192 are below 2^64 of those units:
+// in units of `value`'s last bit the value lies in [value, value + 4), open at `value` unless
+// the value is `value` itself. The digits past 17 are taken from this.
+struct wide_scaled_product {
+    wide192 value;
+    int place;
+};
+
+inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
+{
+    return {multiply(v, p.significand).top_bits(), place + p.exponent + 64};
 }
 
 }  // namespace number_text::detail

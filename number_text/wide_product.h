@@ -1,4 +1,4 @@
-// Internal: the full 128-bit product of two 64-bit integers.
+// Internal: full products of a 64-bit integer with one of 64 bits, and with one of 192.
 #ifndef NUMBER_TEXT_WIDE_PRODUCT_H
 #define NUMBER_TEXT_WIDE_PRODUCT_H
 
@@ -28,6 +28,44 @@ constexpr wide multiply(std::uint64_t a, std::uint64_t b)
     const std::uint64_t cross = a0 * b1 + (middle & half);
     return {a1 * b1 + (middle >> 32) + (cross >> 32), cross << 32 | (low & half)};
 #endif
+}
+
+// A 192-bit integer, most significant word first.
+struct wide192 {
+    std::uint64_t high;
+    std::uint64_t middle;
+    std::uint64_t low;
+};
+
+// a × b in full, 256 bits: the word above b's width, then b's three.
+struct wide256 {
+    std::uint64_t top;
+    wide192 rest;
+
+    // The highest 192 bits.
+    constexpr wide192 top_bits() const { return {top, rest.high, rest.middle}; }
+};
+
+constexpr wide256 multiply(std::uint64_t a, wide192 b)
+{
+    const wide h = multiply(a, b.high), m = multiply(a, b.middle), l = multiply(a, b.low);
+    const std::uint64_t w1 = l.high + m.low;
+    const std::uint64_t c1 = w1 < m.low ? 1 : 0;
+    const std::uint64_t w2 = m.high + h.low;
+    const std::uint64_t c2 = w2 < h.low ? 1 : 0;
+    const std::uint64_t w2c = w2 + c1;
+    // No carry out of the top: a × b is below 2^256.
+    return {h.high + c2 + (w2c < c1 ? 1 : 0), {w2c, w1, l.low}};
+}
+
+// The 192 bits of p from its highest set bit down; p.top is not 0.
+constexpr wide192 leading_bits(wide256 p)
+{
+    const int z = __builtin_clzll(p.top);
+    if (z == 0)
+        return {p.top, p.rest.high, p.rest.middle};
+    return {p.top << z | p.rest.high >> (64 - z), p.rest.high << z | p.rest.middle >> (64 - z),
+            p.rest.middle << z | p.rest.low >> (64 - z)};
 }
 
 }  // namespace number_text::detail

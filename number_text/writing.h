@@ -2,6 +2,7 @@
 #ifndef NUMBER_TEXT_WRITING_H
 #define NUMBER_TEXT_WRITING_H
 
+#include <algorithm>
 #include <cstdint>
 
 #include "binary_format.h"
@@ -20,21 +21,15 @@ using scientific_digits = decimal<written_digits>;
 // Enough limbs of limb_digits decimal digits for the longest double's.
 inline constexpr int decimal_capacity = (written_digits + limb_digits - 1) / limb_digits;
 
-// The exact decimal value of |v|, for a finite v, from which its digits are taken.
-class exact_decimal {
-public:
-    explicit exact_decimal(double v);
-
-    // The decimal place of the first significant digit; 0 for zero.
-    int first_place() const;
-
-    // The first `wanted` significant digits, at least one, and whether any later one is not 0.
-    void digits(scientific_digits& d, std::int64_t wanted) const;
-
-private:
-    fixed_integer<powers<10>::of(limb_digits), decimal_capacity> limbs_;
-    int shift_ = 0;  // value = limbs_ × 10^shift_
-};
+// The most bits the exact way's integer has: a significand times 5^s, s up to the least place's
+// -least_place, or a whole number below 2^(max_normal_exponent + 1).
+inline constexpr int exact_bits = [] {
+    using format = binary_format<double>;
+    const long long fives = log2_of_10.times(-format::least_place) + format::least_place + 1;
+    return static_cast<int>(
+        std::max<long long>(format::significand_bits + fives, format::max_normal_exponent + 1));
+}();
+static_assert(exact_bits == 2548, "53 + bits(5^1074), as Python's (5**1074).bit_length() + 53");
 
 // What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the
 // place `digits` after the point (%f).
@@ -43,11 +38,16 @@ struct rounding {
     std::int64_t digits;
 };
 
-// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of two ways. The fast
-// one decides from a 64 × 64-bit product with a power of ten where the rounding wants at most
-// max_fast_digits significant digits and the product is not too near a midpoint, and says
-// whether it did; the exact one decides every value, from exact_decimal.
+// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of three ways. The
+// narrow one decides from a 64 × 64-bit product with a power of ten where the rounding wants at
+// most max_fast_digits significant digits, or %f a result below 2^63, and the product is not
+// too near a midpoint; the wide one from a 64 × 192-bit product, up to some 50 digits; each
+// says whether it did. fast_digits tries the narrow way, then the wide one. The exact way
+// decides every value, from an integer of exact_bits that holds what the rounding needs: the
+// digits kept, at least one more, and whether any past them is not 0.
 bool fast_digits(double v, rounding to, scientific_digits& d);
+bool narrow_digits(double v, rounding to, scientific_digits& d);
+bool wide_digits(double v, rounding to, scientific_digits& d);
 void exact_digits(double v, rounding to, scientific_digits& d);
 
 // The most significant digits the fast way gives: the rounded value, and 10 times it before

@@ -21,10 +21,12 @@ using number_text::detail::exact_digits;
 using number_text::detail::exact_to_float;
 using number_text::detail::fast_digits;
 using number_text::detail::fast_to_float;
+using number_text::detail::narrow_digits;
 using number_text::detail::rounding;
 using number_text::detail::scan;
 using number_text::detail::scanned_decimal;
 using number_text::detail::scientific_digits;
+using number_text::detail::wide_digits;
 
 scanned_decimal scanned(const std::string& text)
 {
@@ -68,13 +70,15 @@ void expect_reads_agree(const std::string& text, tally& t)
     EXPECT_EQ(bits_of(fast), bits_of(exact_to_float(d)));
 }
 
-// Whether the fast digits of v, if it decides, are the exact ones'.
-void expect_digits_agree(double v, rounding to, tally& t)
+using digits_path = bool (*)(double, rounding, scientific_digits&);
+
+// Whether the digits of v that a fast path gives, if it decides, are the exact ones'.
+void expect_digits_agree(double v, rounding to, tally& t, digits_path path = fast_digits)
 {
     SCOPED_TRACE(::testing::Message()
                  << std::hexfloat << v << (to.fixed ? " fixed " : " keep ") << to.digits);
     scientific_digits fast, exact;
-    if (!fast_digits(v, to, fast)) {
+    if (!path(v, to, fast)) {
         ++t.declined;
         return;
     }
@@ -146,10 +150,10 @@ TEST(FastPaths, WritingAgreesWithTheExactWay)
     EXPECT_GT(t.declined, 0);
 }
 
-// How much the fast way leaves to the exact one, which costs a hundred times as much: on
-// doubles of random bits at 6 digits and at 17 (%.17g, and %.16e, which rounds alike), and on
-// floats of random bits at %.6f, whose whole numbers reach 2^128 and whose least values round
-// to zero.
+// How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
+// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, and at 51,
+// the most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach
+// 2^128 and whose least values round to zero.
 TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
 {
     struct share_case {
@@ -158,12 +162,11 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
         double most;  // of the values, declined
     };
     const share_case cases[] = {
-        {false, {false, 6}, 0.0001},
-        {false, {false, 17}, 0.015},
-        {true, {true, 6}, 0.0001},
+        {false, {false, 6}, 0.0001},  {false, {false, 17}, 0.0001}, {false, {false, 18}, 0.0001},
+        {false, {false, 30}, 0.0001}, {false, {false, 51}, 0.0001}, {true, {true, 6}, 0.0001},
     };
     std::mt19937_64 random(20261225);
-    constexpr int count = 1'000'000;
+    constexpr int count = 200'000;
     for (const share_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.floats ? "floats" : "doubles")
                                           << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
@@ -286,18 +289,96 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         // At 10^342 the least subnormal's digits fit 64 bits, but not below 2^62.
         {0x0.0000000000001p-1022, {true, 342}, false, "4940656458412465442 at -324"},
         {0x0.0000000000001p-1022, {true, 341}, true, "494065645841246544 at -324"},
+        // Undecided at 10^33, where what was kept is 10^17 already: decided a digit lower.
+        {0x1.7587449c716dcp-153, {false, 17}, true, "12778924810325712 at -46"},
+        // A %f result between 2^62 and 2^63 whose product's top bit is 63: decided.
+        {0x1.466daa3248175p+32, {true, 9}, true, "5476559410281605721 at 9"},
+        // Through the exact 10^4, a result of 2^55 or more: declined by the 64-bit way.
+        {4503599627370495.5, {true, 4}, false, "45035996273704955 at 15"},
+        // Past 17 digits: the 192-bit way, and ties through it.
+        {0.1, {false, 40}, false, "1000000000000000055511151231257827021182 at -1"},
+        {0x1p-60, {false, 41}, false, "86736173798840354720596224069595336914062 at -19"},
+        {0x1.fffffffffffffp+1023,
+         {false, 51},
+         false,
+         "179769313486231570814527423731704356798070567525845 at 308"},
     };
     for (const write_case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << c.value
                                           << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
-        scientific_digits fast, exact;
-        const bool decided = fast_digits(c.value, c.to, fast);
+        scientific_digits narrow, fast, exact;
+        const bool decided = narrow_digits(c.value, c.to, narrow);
         EXPECT_EQ(decided, c.decided);
         if (decided) {
-            EXPECT_EQ(digits_of(fast), c.digits);
+            EXPECT_EQ(digits_of(narrow), c.digits);
         }
+        // Where the 64-bit way declines, the 192-bit way decides.
+        EXPECT_TRUE(fast_digits(c.value, c.to, fast));
+        EXPECT_EQ(digits_of(fast), c.digits);
         exact_digits(c.value, c.to, exact);
         EXPECT_EQ(digits_of(exact), c.digits);
+    }
+}
+
+// The wide way against the exact one at every precision of %e from 0 to 60 and of %f from 0 to
+// 120, past what the wide way takes; and on every power of ten from 1e-324 to 1e308 with its
+// neighbours, whose digits run through long runs of zeros and nines.
+TEST(FastPaths, WideWritingAgreesWithTheExactWay)
+{
+    std::mt19937_64 random(20261226);
+    tally t;
+    for (int i = 0; i < 300; ++i) {
+        const double v = random_double(random);
+        for (std::int64_t p = 0; p <= 60; ++p)
+            expect_digits_agree(v, {false, p + 1}, t, wide_digits);
+        for (std::int64_t p = 0; p <= 120; ++p)
+            expect_digits_agree(v, {true, p}, t, wide_digits);
+    }
+    for (int e = -324; e <= 308; ++e) {
+        const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        for (const double v : {std::nextafter(decade, 0.0), decade, std::nextafter(decade, 1e309)})
+            for (const std::int64_t digits : {17, 18, 25, 40, 51})
+                expect_digits_agree(v, {false, digits}, t, wide_digits);
+    }
+    EXPECT_GT(t.decided, 0);
+    EXPECT_GT(t.declined, 0);
+}
+
+// Next to the midpoints between numbers of 18 to 51 digits: from the double nearest a midpoint's
+// text, and ties, doubles whose last digit is a 5 at place 19 to 52, which the wide way must
+// decide in closed form. Those are m × 2^-j, m odd: their digits end at place -j.
+TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
+{
+    std::mt19937_64 random(20261227);
+    tally near;
+    for (int i = 0; i < 20'000; ++i) {
+        const int digits = 18 + static_cast<int>(random() % 34);
+        std::string text;
+        for (int j = 0; j < digits; ++j)
+            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
+        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
+        const double v = std::strtod(text.c_str(), nullptr);
+        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, 1e309)})
+            expect_digits_agree(w, {false, digits}, near, wide_digits);
+    }
+    EXPECT_GT(near.decided, 0);
+    for (int i = 0; i < 20'000; ++i) {
+        const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
+        const int j = 19 + static_cast<int>(random() % 34);
+        const double v = std::ldexp(static_cast<double>(m), -j);
+        // v has j digits after the point, the last a 5: a tie at the one before.
+        const int first = static_cast<int>(std::floor(std::log10(v)));
+        const std::int64_t digits = j - 1 + first + 1;
+        if (digits < 1 || digits > 51)
+            continue;
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << v << " keep " << digits);
+        scientific_digits wide, exact;
+        EXPECT_TRUE(wide_digits(v, {false, digits}, wide));
+        exact_digits(v, {false, digits}, exact);
+        EXPECT_EQ(digits_of(wide), digits_of(exact));
+        EXPECT_TRUE(wide_digits(v, {true, j - 1}, wide));
+        exact_digits(v, {true, j - 1}, exact);
+        EXPECT_EQ(digits_of(wide), digits_of(exact));
     }
 }
 
