@@ -6,10 +6,13 @@
 //
 //   per_number read  {number_text|library|floor|strtof|fast_float} CLASS [ROUNDS]
 //   per_number write {number_text|library|floor|snprintf|to_chars} CLASS [ROUNDS]
+//   per_number exact CLASS
 //
 // goes ROUNDS times (default 1) through the numbers of CLASS and prints how many numbers that was
-// and the nanoseconds each took, streams and data made. Under callgrind,
+// and the nanoseconds each took, streams and data made; `exact` prints the share of the class's
+// values that number_text's writer leaves to its exact way. Under callgrind,
 // --toggle-collect='*measure*' counts the instructions of that work alone.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -28,6 +31,7 @@
 #include <fast_float/fast_float.h>
 
 #include "number_text.h"
+#include "writing.h"
 
 namespace {
 
@@ -52,8 +56,9 @@ private:
 };
 
 // The least a facet can cost: reading steps over the characters a number can have through the
-// iterator and stores 0; writing puts as many characters as the class's texts have on average,
-// so that a longer text is not charged to the writer.
+// iterator and stores 0; writing puts one constant character as many times as the class's texts
+// have characters on average, so that a longer text is not charged to the writer and nothing
+// but the putting is.
 class floor_reader final : public std::num_get<char> {
     // Digits, and then signs, the point and exponent markers: one bit each above '+', tested
     // at once.
@@ -97,7 +102,7 @@ protected:
                      double /*v*/) const override
     {
         for (int i = 0; i < length_; ++i) {
-            *out = static_cast<char>('0' + i % 10);
+            *out = '0';
             ++out;
         }
         return out;
@@ -107,7 +112,7 @@ private:
     int length_;
 };
 
-enum class notation { general, fixed };
+enum class notation { general, fixed, scientific };
 
 struct number_class {
     std::vector<std::string> texts;  // read as they are, written as the values they are
@@ -197,6 +202,29 @@ number_class class_named(const std::string& name)
         return {log_uniform_texts(10000, 300), 6, false};
     if (name == "double_fixed")
         return {log_uniform_texts(10000, 12), 6, false, notation::fixed};
+    // Doubles at the precisions users ask: "e20" is %.20e of random bits, "g25" %.25g, "f40"
+    // %.40f, "log_f12" %.12f over 10^±20; "max_subnormal_e20" one value at %.20e.
+    const auto precision_of = [&name](std::size_t from) { return std::atoi(name.c_str() + from); };
+    if (name.size() > 1 && (name[0] == 'e' || name[0] == 'g' || name[0] == 'f'))
+        return {random_double_texts(2000), precision_of(1), false,
+                name[0] == 'e'   ? notation::scientific
+                : name[0] == 'f' ? notation::fixed
+                                 : notation::general};
+    if (name.rfind("log_f", 0) == 0)
+        return {log_uniform_texts(2000, 20), precision_of(5), false, notation::fixed};
+    const struct {
+        const char* name;
+        const char* text;
+    } singles[] = {{"max_subnormal", "0x0.fffffffffffffp-1022"},
+                   {"min_subnormal", "0x0.0000000000001p-1022"},
+                   {"max", "0x1.fffffffffffffp+1023"},
+                   {"1e-300", "1e-300"},
+                   {"0.1", "0.1"}};
+    for (const auto& single : singles) {
+        const std::string prefix = std::string(single.name) + "_e";
+        if (name.rfind(prefix, 0) == 0)
+            return {{single.text}, precision_of(prefix.size()), false, notation::scientific};
+    }
     std::fprintf(stderr, "per_number: no class %s\n", name.c_str());
     std::exit(2);
 }
@@ -261,7 +289,10 @@ template <class Write>
 // printf's text of v in the class's notation and precision.
 int c_text(char* text, std::size_t size, double v, const number_class& c)
 {
-    return std::snprintf(text, size, c.style == notation::fixed ? "%.*f" : "%.*g", c.precision, v);
+    const char* format = c.style == notation::fixed        ? "%.*f"
+                         : c.style == notation::scientific ? "%.*e"
+                                                           : "%.*g";
+    return std::snprintf(text, size, format, c.precision, v);
 }
 
 // The characters that the class's values have written, on average, rounded.
@@ -272,6 +303,32 @@ int mean_length(const std::vector<double>& values, const number_class& c)
     for (const double v : values)
         total += c_text(text, sizeof text, v, c);
     return static_cast<int>(std::lround(total / static_cast<double>(values.size())));
+}
+
+std::vector<double> values_of(const number_class& c)
+{
+    std::vector<double> values;
+    for (const std::string& text : c.texts)
+        values.push_back(c.floats ? static_cast<double>(std::strtof(text.c_str(), nullptr))
+                                  : std::strtod(text.c_str(), nullptr));
+    return values;
+}
+
+// The share of the class's values whose digits the fast ways leave to the exact one.
+double exact_share(const number_class& c)
+{
+    namespace detail = number_text::detail;
+    detail::rounding to{c.style == notation::fixed, c.precision};
+    if (c.style == notation::scientific)
+        to.digits = c.precision + 1;
+    else if (c.style == notation::general)
+        to.digits = std::max(c.precision, 1);
+    int declined = 0;
+    detail::scientific_digits d;
+    const std::vector<double> values = values_of(c);
+    for (const double v : values)
+        declined += detail::fast_digits(v, to, d) ? 0 : 1;
+    return static_cast<double>(declined) / static_cast<double>(values.size());
 }
 
 double run(const std::string& direction, const std::string& impl, const number_class& c, int rounds)
@@ -301,17 +358,16 @@ double run(const std::string& direction, const std::string& impl, const number_c
         in.imbue(locale);
         return measure_read(in, buffer, c.texts, rounds);
     }
-    std::vector<double> values;
-    for (const std::string& text : c.texts)
-        values.push_back(c.floats ? static_cast<double>(std::strtof(text.c_str(), nullptr))
-                                  : std::strtod(text.c_str(), nullptr));
+    const std::vector<double> values = values_of(c);
     if (impl == "snprintf")
         return measure_c(values, rounds, [&c](char* text, std::size_t size, double v) {
             c_text(text, size, v, c);
         });
     if (impl == "to_chars") {
-        const std::chars_format format =
-            c.style == notation::fixed ? std::chars_format::fixed : std::chars_format::general;
+        const std::chars_format format = c.style == notation::fixed ? std::chars_format::fixed
+                                         : c.style == notation::scientific
+                                             ? std::chars_format::scientific
+                                             : std::chars_format::general;
         return measure_c(values, rounds, [&c, format](char* text, std::size_t size, double v) {
             std::to_chars(text, text + size, v, format, c.precision);
         });
@@ -327,6 +383,8 @@ double run(const std::string& direction, const std::string& impl, const number_c
     out.precision(c.precision);
     if (c.style == notation::fixed)
         out.setf(std::ios_base::fixed, std::ios_base::floatfield);
+    if (c.style == notation::scientific)
+        out.setf(std::ios_base::scientific, std::ios_base::floatfield);
     return measure_write(out, buffer, values, rounds);
 }
 
@@ -334,9 +392,15 @@ double run(const std::string& direction, const std::string& impl, const number_c
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: per_number read|write IMPLEMENTATION CLASS [ROUNDS]\n");
+    if (argc < 3 || (argc < 4 && std::string(argv[1]) != "exact")) {
+        std::fprintf(stderr,
+                     "usage: per_number read|write IMPLEMENTATION CLASS [ROUNDS]\n"
+                     "       per_number exact CLASS\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "exact") {
+        std::printf("%.4f%%\n", 100 * exact_share(class_named(argv[2])));
+        return 0;
     }
     const std::string direction = argv[1], impl = argv[2];
     const number_class c = class_named(argv[3]);

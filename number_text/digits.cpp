@@ -242,7 +242,9 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 }
 
 // %e's and %g's `digits` significant digits of x from a 64-bit product where they decide.
-bool scientific_narrow_digits(format::parts x, int top, std::int64_t digits, scientific_digits& d)
+[[gnu::always_inline]] inline bool scientific_narrow_digits(format::parts x, int top,
+                                                            std::int64_t digits,
+                                                            scientific_digits& d)
 {
     const int k = floor_log10_pow2(top);
     const u64 limit = powers<10, u64>::of(static_cast<int>(digits));
@@ -262,11 +264,21 @@ bool scientific_narrow_digits(format::parts x, int top, std::int64_t digits, sci
 }
 
 // The 64-bit way, on v's parts and the place of its leading bit.
-bool narrow_digits(format::parts x, int top, rounding to, scientific_digits& d)
+[[gnu::always_inline]] inline bool narrow_digits(format::parts x, int top, rounding to,
+                                                 scientific_digits& d)
 {
     if (to.fixed)
         return fixed_digits(x, top, to.digits, d);
     return to.digits <= max_fast_digits && scientific_narrow_digits(x, top, to.digits, d);
+}
+
+// Whether x is a fraction whose digits all stand at or above the last place `to` keeps, as a
+// float's do at 40 digits: its expansion is short, and the exact way writes it at less cost
+// than the wide one.
+bool short_fraction(format::parts x, int top, rounding to)
+{
+    const int last = x.place + trailing_zeros(x.significand);
+    return last < 0 && last >= (to.fixed ? -to.digits : floor_log10_pow2(top) - to.digits + 1);
 }
 
 // Zero has no digits, for every path.
@@ -288,7 +300,8 @@ bool digits_by(double v, rounding to, scientific_digits& d, Path path)
 bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
-        return narrow_digits(x, top, r, out) || wide_digits(x, top, r, out);
+        return narrow_digits(x, top, r, out) ||
+               (!short_fraction(x, top, r) && wide_digits(x, top, r, out));
     });
 }
 

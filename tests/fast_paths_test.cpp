@@ -176,7 +176,9 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
             const double v = c.floats ? static_cast<double>(float_of(
                                             static_cast<std::uint32_t>(random() % infinity_bits)))
                                       : random_double(random);
-            declined += fast_digits(v, c.to, d) ? 0 : 1;
+            // fast_digits also sends a fraction of few digits to the exact way, where it is
+            // cheap; what counts here is what the fast ways cannot decide.
+            declined += narrow_digits(v, c.to, d) || wide_digits(v, c.to, d) ? 0 : 1;
         }
         EXPECT_LE(declined, c.most * count);
     }
@@ -313,8 +315,13 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
             EXPECT_EQ(digits_of(narrow), c.digits);
         }
         // Where the 64-bit way declines, the 192-bit way decides.
-        EXPECT_TRUE(fast_digits(c.value, c.to, fast));
-        EXPECT_EQ(digits_of(fast), c.digits);
+        if (!decided) {
+            EXPECT_TRUE(wide_digits(c.value, c.to, fast));
+            EXPECT_EQ(digits_of(fast), c.digits);
+        }
+        if (fast_digits(c.value, c.to, fast)) {
+            EXPECT_EQ(digits_of(fast), c.digits);
+        }
         exact_digits(c.value, c.to, exact);
         EXPECT_EQ(digits_of(exact), c.digits);
     }

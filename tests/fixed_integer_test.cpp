@@ -2,6 +2,7 @@
 // (Python's), written in here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,8 +15,23 @@ namespace {
 using number_text::detail::fixed_integer;
 
 using binary = fixed_integer<std::uint64_t{1} << 32, 12>;
-// As exact_decimal has, so that a capacity too small for a double fails its assertion here.
 using decimal = fixed_integer<1'000'000'000, number_text::detail::decimal_capacity>;
+// As the exact way of writing has, so that a capacity too small for a double fails its
+// assertion here.
+using exact = fixed_integer<std::uint64_t{1} << 32, (number_text::detail::exact_bits + 31) / 32>;
+
+// x's decimal digits, by division by 10^9 as the exact way takes them.
+std::string digits_of(exact x)
+{
+    std::string s;
+    while (x.size() != 0) {
+        char limb[16];
+        const std::uint32_t rest = x.divide(1'000'000'000);
+        std::snprintf(limb, sizeof limb, x.size() == 0 ? "%u" : "%09u", rest);
+        s = limb + s;
+    }
+    return s;
+}
 
 // The value written limb by limb, the top one with `top`'s printf format and the others with
 // `rest`'s: in hexadecimal for base 2^32, in decimal for base 10^9.
@@ -57,6 +73,24 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
     binary zero;
     zero.shift_left(100);
     EXPECT_EQ(zero.bit_length(), 0);
+    // Right shifts, rounded down, within a limb, by whole limbs, and past the top (Python's >>).
+    struct shift_case {
+        int bits;
+        const char* hex;
+    };
+    for (const shift_case c :
+         {shift_case{13, "eb194f8e1ae525fc72b65b79e51ada02a23054f8000000"},
+          shift_case{64, "1d6329f1c35ca4bf8e56cb6f3ca35b4054"},
+          shift_case{77, "eb194f8e1ae525fc72b65b79e51ada"}, shift_case{200, "0"}}) {
+        SCOPED_TRACE(c.bits);
+        binary y = x;
+        y.shift_right(c.bits);
+        EXPECT_EQ(hex(y), c.hex);
+        EXPECT_EQ(y.size(),
+                  (std::max(x.bit_length() - c.bits, 0) + 31) / 32);  // no zero limb on top
+    }
+    shifted.shift_right(77);
+    EXPECT_EQ(hex(shifted), hex(x));
 }
 
 TEST_F(BinaryInteger, ReadsBits)
@@ -87,8 +121,8 @@ TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
     EXPECT_EQ(hex(small), "b3a73ccde5e");  // 12345678814814
 }
 
-// The most digits a double has, (2^53 - 1) × 5^1074, and the largest double, (2^53 - 1) × 2^971:
-// the capacity of exact_decimal must hold the first.
+// The most digits a double has, (2^53 - 1) × 5^1074, and the largest double, (2^53 - 1) × 2^971,
+// in base 10^9 and in the exact way's binary integer, whose capacity must hold the first.
 TEST(DecimalInteger, HoldsTheLongestDouble)
 {
     decimal x;
@@ -99,12 +133,21 @@ TEST(DecimalInteger, HoldsTheLongestDouble)
     EXPECT_EQ(digits.size(), 767u);
     EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
     EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
+    exact binary;
+    binary.assign((std::uint64_t{1} << 53) - 1);
+    binary.multiply_by_power<5>(1074);
+    EXPECT_EQ(binary.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
+    EXPECT_EQ(digits_of(binary), digits);
 
     decimal largest;
     largest.assign((std::uint64_t{1} << 53) - 1);
     largest.multiply_by_power<2>(971);
     const std::string largest_digits = text(largest);
     EXPECT_EQ(largest.digit_length(), 309);
+    exact largest_binary;
+    largest_binary.assign((std::uint64_t{1} << 53) - 1);
+    largest_binary.shift_left(971);
+    EXPECT_EQ(digits_of(largest_binary), largest_digits);
     EXPECT_EQ(largest_digits.substr(0, 30), "179769313486231570814527423731");
     EXPECT_EQ(largest_digits.substr(largest_digits.size() - 30), "919299881250404026184124858368");
     EXPECT_EQ(decimal{}.digit_length(), 0);
