@@ -353,6 +353,8 @@ void exact_digits(double v, rounding to, scientific_digits& d)
     int count = 0;
     while (n.size() != 0)
         limbs[count++] = n.divide(powers<10>::of(limb_digits));
+    if (count == 0)  // |v| × 10^s below 1: %f rounds it to zero
+        return;
     const std::int64_t most = to.fixed ? written_digits : to.digits + 1;
     int i = count - 1;
     for (int length = decimal_digits(limbs[i]); i >= 0 && d.count < most;

@@ -343,7 +343,8 @@ TEST(FastPaths, WideWritingAgreesWithTheExactWay)
     }
     for (int e = -324; e <= 308; ++e) {
         const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
-        for (const double v : {std::nextafter(decade, 0.0), decade, std::nextafter(decade, 1e309)})
+        for (const double v :
+             {std::nextafter(decade, 0.0), decade, std::nextafter(decade, HUGE_VAL)})
             for (const std::int64_t digits : {17, 18, 25, 40, 51})
                 expect_digits_agree(v, {false, digits}, t, wide_digits);
     }
@@ -365,7 +366,7 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
             text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
         text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
         const double v = std::strtod(text.c_str(), nullptr);
-        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, 1e309)})
+        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
             expect_digits_agree(w, {false, digits}, near, wide_digits);
     }
     EXPECT_GT(near.decided, 0);

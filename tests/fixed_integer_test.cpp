@@ -133,11 +133,11 @@ TEST(DecimalInteger, HoldsTheLongestDouble)
     EXPECT_EQ(digits.size(), 767u);
     EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
     EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
-    exact binary;
-    binary.assign((std::uint64_t{1} << 53) - 1);
-    binary.multiply_by_power<5>(1074);
-    EXPECT_EQ(binary.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
-    EXPECT_EQ(digits_of(binary), digits);
+    exact in_binary;
+    in_binary.assign((std::uint64_t{1} << 53) - 1);
+    in_binary.multiply_by_power<5>(1074);
+    EXPECT_EQ(in_binary.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
+    EXPECT_EQ(digits_of(in_binary), digits);
 
     decimal largest;
     largest.assign((std::uint64_t{1} << 53) - 1);
