@@ -127,6 +127,30 @@ void drop_trailing_zeros(scientific_digits& d)
     d.last_place = first - (d.count - 1);
 }
 
+// Writes the digits of n × 10^place, n not 0, into d: the first `most` of them or more, and
+// whether any past those is not 0 joins d.inexact. Divided by 10^9 a step, n gives its limbs
+// of nine digits last first, and is left 0.
+template <int capacity>
+void put_integer(fixed_integer<std::uint64_t{1} << 32, capacity>& n, std::int64_t place,
+                 std::int64_t most, scientific_digits& d)
+{
+    std::uint32_t limbs[decimal_capacity];
+    int count = 0;
+    while (n.size() != 0)
+        limbs[count++] = n.divide(powers<10>::of(limb_digits));
+    d.count = 0;
+    int i = count - 1;
+    for (int length = decimal_digits(limbs[i]); i >= 0 && d.count < most;
+         --i, length = limb_digits) {
+        put_digits(limbs[i], d.digit + d.count, length);
+        d.count += length;
+    }
+    d.last_place = place + (i + 1) * limb_digits;  // the last written digit's
+    for (; i >= 0 && !d.inexact; --i)
+        d.inexact = limbs[i] != 0;
+    drop_trailing_zeros(d);
+}
+
 // The digits of x, a whole number below 2^128.
 [[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
 {
@@ -137,22 +161,10 @@ void drop_trailing_zeros(scientific_digits& d)
     }
     if (top >= 128)
         return false;
-    // Divided by 10^9 a step, its chunks of nine digits come out last first, five at most.
     fixed_integer<std::uint64_t{1} << 32, 128 / 32> n;
     n.assign(x.significand);
-    n.multiply_by_power<2>(x.place);
-    std::uint32_t chunks[5];
-    int count = 0;
-    while (n.size() != 0)
-        chunks[count++] = n.divide(powers<10>::of(limb_digits));
-    d.count = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        const int length = i == count - 1 ? decimal_digits(chunks[i]) : limb_digits;
-        put_long_digits(chunks[i], d.digit + d.count, length);
-        d.count += length;
-    }
-    d.last_place = 0;
-    drop_trailing_zeros(d);
+    n.shift_left(x.place);
+    put_integer(n, 0, written_digits, d);
     return true;
 }
 
@@ -169,7 +181,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 // exactly, the error growing by 10^c. Undecided where the whole part is 0, the value being
 // within the error of 10^k, where the rounding is above place k, or where a midpoint lies
 // within the grown error and the value is not on it.
-[[gnu::noinline]] bool wide_digits(format::parts x, int top, rounding to, scientific_digits& d)
+[[gnu::noinline]] bool wide_way(format::parts x, int top, rounding to, scientific_digits& d)
 {
     const int k = floor_log10_pow2(top);
     if ((to.fixed ? k + to.digits : to.digits - 1) > max_wide_fraction_digits)
@@ -230,15 +242,12 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
         return true;
     if (x.place + trailing_zeros(x.significand) >= 0)
         return whole_digits(x, top, d);
-    if (precision <= max_scale) {  // else x × 10^precision does not fit 64 bits
-        const rounded n = scaled<true>(x, precision);
-        if (n.decided) {
-            if (n.value != 0)
-                set_all_digits(d, n.value, -precision);
-            return true;
-        }
-    }
-    return false;
+    if (precision > max_scale)  // x × 10^precision does not fit 64 bits
+        return false;
+    const rounded n = scaled<true>(x, precision);
+    if (n.decided && n.value != 0)
+        set_all_digits(d, n.value, -precision);
+    return n.decided;
 }
 
 // %e's and %g's `digits` significant digits of x from a 64-bit product where they decide.
@@ -264,8 +273,8 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 }
 
 // The 64-bit way, on v's parts and the place of its leading bit.
-[[gnu::always_inline]] inline bool narrow_digits(format::parts x, int top, rounding to,
-                                                 scientific_digits& d)
+[[gnu::always_inline]] inline bool narrow_way(format::parts x, int top, rounding to,
+                                              scientific_digits& d)
 {
     if (to.fixed)
         return fixed_digits(x, top, to.digits, d);
@@ -300,23 +309,19 @@ bool digits_by(double v, rounding to, scientific_digits& d, Path path)
 bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
-        return narrow_digits(x, top, r, out) ||
-               (!short_fraction(x, top, r) && wide_digits(x, top, r, out));
+        return narrow_way(x, top, r, out) ||
+               (!short_fraction(x, top, r) && wide_way(x, top, r, out));
     });
 }
 
 bool narrow_digits(double v, rounding to, scientific_digits& d)
 {
-    return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
-        return narrow_digits(x, top, r, out);
-    });
+    return digits_by(v, to, d, narrow_way);
 }
 
 bool wide_digits(double v, rounding to, scientific_digits& d)
 {
-    return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
-        return wide_digits(x, top, r, out);
-    });
+    return digits_by(v, to, d, wide_way);
 }
 
 void exact_digits(double v, rounding to, scientific_digits& d)
@@ -347,25 +352,10 @@ void exact_digits(double v, rounding to, scientific_digits& d)
         d.inexact = n.any_below(-(place + s));
         n.shift_right(-(place + s));
     }
-    // Divided by 10^9 a step, its limbs of nine digits come out last first. Of the digits past
-    // the first `most`, which the rounding needs, only whether one is not 0 is kept.
-    std::uint32_t limbs[decimal_capacity];
-    int count = 0;
-    while (n.size() != 0)
-        limbs[count++] = n.divide(powers<10>::of(limb_digits));
-    if (count == 0)  // |v| × 10^s below 1: %f rounds it to zero
+    if (n.size() == 0)  // |v| × 10^s below 1: %f rounds it to zero
         return;
-    const std::int64_t most = to.fixed ? written_digits : to.digits + 1;
-    int i = count - 1;
-    for (int length = decimal_digits(limbs[i]); i >= 0 && d.count < most;
-         --i, length = limb_digits) {
-        put_digits(limbs[i], d.digit + d.count, length);
-        d.count += length;
-    }
-    d.last_place = -s + (i + 1) * limb_digits;  // the last written digit's
-    for (; i >= 0 && !d.inexact; --i)
-        d.inexact = limbs[i] != 0;
-    drop_trailing_zeros(d);
+    // Past the digits the rounding needs, only whether one is not 0.
+    put_integer(n, -s, to.fixed ? written_digits : to.digits + 1, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
 }
 

@@ -214,7 +214,14 @@ constexpr u64 computed(int q)
 constexpr wide192 wide_computed(int q)
 {
     const auto [a, r] = anchor_of(q);
-    return r == 0 ? a : leading_bits(multiply(powers<5, u64>::of(r), a));
+    if (r == 0)
+        return a;
+    // As for computed: 5^r is below 2^63, so the product's top word is not 0, and has a zero bit
+    // at the top.
+    const wide256 p = multiply(powers<5, u64>::of(r), a);
+    const int z = leading_zeros(p.top);
+    return {p.top << z | p.rest.high >> (64 - z), p.rest.high << z | p.rest.middle >> (64 - z),
+            p.rest.middle << z | p.rest.low >> (64 - z)};
 }
 
 // How far a lies below b, where b - a fits 63 bits; else -1.

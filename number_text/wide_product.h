@@ -58,16 +58,6 @@ constexpr wide256 multiply(std::uint64_t a, wide192 b)
     return {h.high + c2 + (w2c < c1 ? 1 : 0), {w2c, w1, l.low}};
 }
 
-// The 192 bits of p from its highest set bit down; p.top is not 0.
-constexpr wide192 leading_bits(wide256 p)
-{
-    const int z = __builtin_clzll(p.top);
-    if (z == 0)
-        return {p.top, p.rest.high, p.rest.middle};
-    return {p.top << z | p.rest.high >> (64 - z), p.rest.high << z | p.rest.middle >> (64 - z),
-            p.rest.middle << z | p.rest.low >> (64 - z)};
-}
-
 }  // namespace number_text::detail
 
 #endif

@@ -379,14 +379,14 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
         const std::int64_t digits = j - 1 + first + 1;
         if (digits < 1 || digits > 51)
             continue;
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << v << " keep " << digits);
-        scientific_digits wide, exact;
-        EXPECT_TRUE(wide_digits(v, {false, digits}, wide));
-        exact_digits(v, {false, digits}, exact);
-        EXPECT_EQ(digits_of(wide), digits_of(exact));
-        EXPECT_TRUE(wide_digits(v, {true, j - 1}, wide));
-        exact_digits(v, {true, j - 1}, exact);
-        EXPECT_EQ(digits_of(wide), digits_of(exact));
+        for (const rounding to : {rounding{false, digits}, rounding{true, j - 1}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << std::hexfloat << v << (to.fixed ? " fixed " : " keep ") << to.digits);
+            scientific_digits wide, exact;
+            EXPECT_TRUE(wide_digits(v, to, wide));
+            exact_digits(v, to, exact);
+            EXPECT_EQ(digits_of(wide), digits_of(exact));
+        }
     }
 }
 
