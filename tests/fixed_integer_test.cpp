@@ -28,7 +28,7 @@ std::string digits_of(exact x)
         char limb[16];
         const std::uint32_t rest = x.divide(1'000'000'000);
         std::snprintf(limb, sizeof limb, x.size() == 0 ? "%u" : "%09u", rest);
-        s = limb + s;
+        s.insert(0, limb);
     }
     return s;
 }
