@@ -145,7 +145,7 @@ void put_integer(fixed_integer<std::uint64_t{1} << 32, capacity>& n, std::int64_
         put_digits(limbs[i], d.digit + d.count, length);
         d.count += length;
     }
-    d.last_place = place + (i + 1) * limb_digits;  // the last written digit's
+    d.last_place = place + std::int64_t{i + 1} * limb_digits;  // the last written digit's
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = limbs[i] != 0;
     drop_trailing_zeros(d);
