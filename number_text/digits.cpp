@@ -128,26 +128,27 @@ void drop_trailing_zeros(scientific_digits& d)
 }
 
 // Writes the digits of n × 10^place, n not 0, into d: the first `most` of them or more, and
-// whether any past those is not 0 joins d.inexact. Divided by 10^9 a step, n gives its limbs
-// of nine digits last first, and is left 0.
-template <int capacity>
-void put_integer(fixed_integer<std::uint64_t{1} << 32, capacity>& n, std::int64_t place,
-                 std::int64_t most, scientific_digits& d)
+// whether any past those is not 0 joins d.inexact. Divided by 10^limb_digits a step, n gives its
+// chunks of that many digits last first, and is left 0.
+template <int bits>
+void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
+                 scientific_digits& d)
 {
-    std::uint32_t limbs[decimal_capacity];
+    static constexpr divisor chunk{powers<10, u64>::of(limb_digits)};
+    u64 chunks[decimal_capacity];
     int count = 0;
     while (n.size() != 0)
-        limbs[count++] = n.divide(powers<10>::of(limb_digits));
+        chunks[count++] = n.divide(chunk);
     d.count = 0;
     int i = count - 1;
-    for (int length = decimal_digits(limbs[i]); i >= 0 && d.count < most;
+    for (int length = decimal_digits(chunks[i]); i >= 0 && d.count < most;
          --i, length = limb_digits) {
-        put_digits(limbs[i], d.digit + d.count, length);
+        put_long_digits(chunks[i], d.digit + d.count, length);
         d.count += length;
     }
     d.last_place = place + std::int64_t{i + 1} * limb_digits;  // the last written digit's
     for (; i >= 0 && !d.inexact; --i)
-        d.inexact = limbs[i] != 0;
+        d.inexact = chunks[i] != 0;
     drop_trailing_zeros(d);
 }
 
@@ -161,7 +162,7 @@ void put_integer(fixed_integer<std::uint64_t{1} << 32, capacity>& n, std::int64_
     }
     if (top >= 128)
         return false;
-    fixed_integer<std::uint64_t{1} << 32, 128 / 32> n;
+    fixed_integer<128> n;
     n.assign(x.significand);
     n.shift_left(x.place);
     put_integer(n, 0, written_digits, d);
@@ -282,12 +283,30 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 }
 
 // Whether x is a fraction whose digits all stand at or above the last place `to` keeps, as a
-// float's do at 40 digits: its expansion is short, and the exact way writes it at less cost
-// than the wide one.
+// float's do at 40 digits: its expansion is short, and written at less cost than the wide way's.
 bool short_fraction(format::parts x, int top, rounding to)
 {
     const int last = x.place + trailing_zeros(x.significand);
     return last < 0 && last >= (to.fixed ? -to.digits : floor_log10_pow2(top) - to.digits + 1);
+}
+
+// The digits of a short fraction x, rounded as `to` asks, where its expansion fits 128 bits:
+// with x = odd × 2^last, they are those of the integer odd × 5^-last, at place last. They are
+// all kept, but where the first digit stands one place above floor_log10_pow2(top), the last.
+[[gnu::noinline]] bool short_digits(format::parts x, rounding to, scientific_digits& d)
+{
+    const int zeros = trailing_zeros(x.significand);
+    const u64 odd = x.significand >> zeros;
+    const int last = x.place + zeros;
+    // 5^-last has floor(-last × log2 5) + 1 bits.
+    if (64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
+        return false;
+    fixed_integer<128> n;
+    n.assign(odd);
+    n.multiply_by_power<5>(-last);
+    put_integer(n, last, written_digits, d);
+    round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
+    return true;
 }
 
 // Zero has no digits, for every path.
@@ -310,7 +329,7 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
         return narrow_way(x, top, r, out) ||
-               (!short_fraction(x, top, r) && wide_way(x, top, r, out));
+               (short_fraction(x, top, r) ? short_digits(x, r, out) : wide_way(x, top, r, out));
     });
 }
 
@@ -343,7 +362,7 @@ void exact_digits(double v, rounding to, scientific_digits& d)
     const std::int64_t wanted = to.fixed ? to.digits + 1 : to.digits - floor_log10_pow2(top);
     const auto s = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, std::max(0, -place)));
     // n = significand × 5^s × 2^(place + s)
-    fixed_integer<std::uint64_t{1} << 32, (exact_bits + 31) / 32> n;
+    fixed_integer<exact_bits> n;
     n.assign(significand);
     n.multiply_by_power<5>(s);
     if (place + s >= 0) {

@@ -1,4 +1,5 @@
-// Internal: an unsigned integer of fixed capacity, in limbs of 32 bits.
+// Internal: an unsigned integer of fixed capacity in binary limbs of 64 bits, for the exact ways
+// at run time and for the power tables at compile time.
 #ifndef NUMBER_TEXT_FIXED_INTEGER_H
 #define NUMBER_TEXT_FIXED_INTEGER_H
 
@@ -9,168 +10,217 @@
 
 #include "machine_integers.h"
 #include "powers.h"
+#include "wide_product.h"
 
 namespace number_text::detail {
 
-// Limbs in base `base` (2^32, or a power of ten that fits a limb), least significant first; at
-// most `capacity` of them, which callers prove enough for what they hold and the assert checks.
-// The bit operations are for base 2^32, the digit ones for a power of ten.
-template <std::uint64_t base, int capacity>
+// A divisor of up to 64 bits with what division by it takes: the divisor shifted so that its top
+// bit is set, and that one's reciprocal floor((2^128 - 1) / normalized) - 2^64, which turns each
+// two-word step of a long division into products and at most two corrections.
+struct divisor {
+    std::uint64_t normalized;
+    int shift;
+    std::uint64_t reciprocal;
+
+    constexpr explicit divisor(std::uint64_t d)
+        : normalized(d << leading_zeros(d)), shift(leading_zeros(d)), reciprocal(reciprocal_of())
+    {
+    }
+
+    // (high × 2^64 + low) / normalized, high below it: the quotient, then the remainder.
+    constexpr wide divide(std::uint64_t high, std::uint64_t low) const
+    {
+        const wide p = multiply(reciprocal, high);
+        const std::uint64_t q0 = p.low + low;
+        std::uint64_t q = p.high + high + (q0 < low ? 1 : 0) + 1;  // the quotient, or one more
+        std::uint64_t r = low - q * normalized;
+        if (r > q0) {  // one more: the remainder went below 0, and wrapped
+            --q;
+            r += normalized;
+        }
+        if (r >= normalized) {  // seldom: one less
+            ++q;
+            r -= normalized;
+        }
+        return {q, r};
+    }
+
+private:
+    // (2^128 - 1) / normalized - 2^64 = ((2^64 - 1 - normalized) × 2^64 + 2^64 - 1) / normalized,
+    // bit by bit: it is made once for each divisor.
+    constexpr std::uint64_t reciprocal_of() const
+    {
+        std::uint64_t rest = ~normalized, quotient = 0;
+        for (int i = 0; i < 64; ++i) {
+            const bool carry = rest >> 63 != 0;
+            rest = rest << 1 | 1;
+            quotient <<= 1;
+            if (carry || rest >= normalized) {
+                rest -= normalized;
+                quotient |= 1;
+            }
+        }
+        return quotient;
+    }
+};
+
+// Limbs least significant first, enough for `capacity_bits`, which callers prove enough for what
+// they hold and the asserts check.
+template <int capacity_bits>
 class fixed_integer {
 public:
-    using u32 = std::uint32_t;
     using u64 = std::uint64_t;
-
-    // A limb times any 32-bit factor, plus a carry, fits 64 bits, and so does the next carry; with
-    // base at most 2^32, a remainder below a 32-bit divisor times base, plus a limb, fits too.
-    static_assert(base >= 2 && base - 1 <= UINT32_MAX);
-    static_assert((base - 1) * UINT32_MAX <= UINT64_MAX - UINT64_MAX / base);
-    static constexpr bool binary = base == u64{1} << 32;
+    static constexpr int capacity = (capacity_bits + 63) / 64;
 
     // The number of limbs; limb i, 0 above the most significant.
-    int size() const { return size_; }
-    u32 limb(int i) const { return i < size_ ? limb_[i] : 0; }
+    constexpr int size() const { return size_; }
+    constexpr u64 limb(int i) const { return i >= 0 && i < size_ ? limb_[i] : 0; }
 
     // *this = v
-    void assign(u64 v)
+    constexpr void assign(u64 v)
     {
         size_ = 0;
-        for (; v != 0; v /= base)
-            push(static_cast<u32>(v % base));
+        if (v != 0)
+            push(v);
     }
 
     // *this = *this × m + a
-    void multiply_add(u32 m, u32 a)
+    constexpr void multiply_add(u64 m, u64 a)
     {
         u64 carry = a;
         for (int i = 0; i < size_; ++i) {
-            const u64 p = u64{limb_[i]} * m + carry;
-            limb_[i] = static_cast<u32>(p % base);
-            carry = p / base;
+            // limb × m + carry is at most (2^64 - 1)^2 + 2^64 - 1, below 2^128.
+            const wide p = multiply(limb_[i], m);
+            limb_[i] = p.low + carry;
+            carry = p.high + (limb_[i] < carry ? 1 : 0);
         }
-        for (; carry != 0; carry /= base)
-            push(static_cast<u32>(carry % base));
+        if (carry != 0)
+            push(carry);
     }
 
-    // *this ×= factor^k, k >= 0, in as few steps as a 32-bit factor allows.
-    template <u32 factor>
-    void multiply_by_power(int k)
+    // *this ×= factor^k, k >= 0, in as few steps as a 64-bit factor allows.
+    template <std::uint32_t factor>
+    constexpr void multiply_by_power(int k)
     {
-        using p = powers<factor>;
+        using p = powers<factor, u64>;
         for (; k >= p::largest; k -= p::largest)
             multiply_add(p::of(p::largest), 0);
         if (k > 0)
             multiply_add(p::of(k), 0);
     }
 
-    // *this /= d; returns the remainder.
-    u32 divide(u32 d)
+    // *this /= d; returns the remainder. It divides *this × 2^d.shift by d.normalized, whose
+    // quotient is the same, taking the shifted limbs as it goes.
+    constexpr u64 divide(const divisor& d)
     {
-        u64 rest = 0;
+        const int s = d.shift;
+        const auto shifted = [&](int i) {  // limb i of *this × 2^s, i <= size_
+            const u64 upper = i < size_ ? limb_[i] << s : 0;
+            return s == 0 || i == 0 ? upper : upper | limb_[i - 1] >> (64 - s);
+        };
+        u64 rest = shifted(size_);  // below 2^s, and so below d.normalized
         for (int i = size_ - 1; i >= 0; --i) {
-            const u64 n = rest * base + limb_[i];
-            limb_[i] = static_cast<u32>(n / d);
-            rest = n % d;
+            const wide step = d.divide(rest, shifted(i));
+            limb_[i] = step.high;
+            rest = step.low;
         }
-        while (size_ > 0 && limb_[size_ - 1] == 0)
-            --size_;
-        return static_cast<u32>(rest);
+        trim();
+        return rest >> s;
     }
 
     // *this /= divisor^k, k >= 0, rounded down; returns whether anything was lost.
-    template <u32 divisor>
+    template <std::uint32_t base>
     bool divide_by_power(int k)
     {
-        using p = powers<divisor>;
+        using p = powers<base, u64>;
+        static constexpr divisor largest{p::of(p::largest)};
         bool lost = false;
-        for (; k > 0; k -= p::largest)
-            lost |= divide(p::of(std::min(k, p::largest))) != 0;
+        for (; k >= p::largest; k -= p::largest)
+            lost |= divide(largest) != 0;
+        if (k > 0)
+            lost |= divide(divisor{p::of(k)}) != 0;
         return lost;
     }
 
     // *this <<= bits, bits >= 0.
-    void shift_left(int bits)
+    constexpr void shift_left(int bits)
     {
-        static_assert(binary);
-        const int limbs = bits / 32;
-        bits %= 32;
         if (size_ == 0)
             return;
+        const int limbs = bits / 64;
+        bits %= 64;
         if (bits > 0) {
-            u32 carry = 0;
-            for (int i = 0; i < size_; ++i) {
-                const u32 v = limb_[i];
-                limb_[i] = v << bits | carry;
-                carry = v >> (32 - bits);
-            }
+            const u64 carry = limb_[size_ - 1] >> (64 - bits);
+            for (int i = size_ - 1; i > 0; --i)
+                limb_[i] = limb_[i] << bits | limb_[i - 1] >> (64 - bits);
+            limb_[0] <<= bits;
             if (carry != 0)
                 push(carry);
         }
         if (limbs > 0) {
             assert(size_ + limbs <= capacity);
-            std::copy_backward(limb_, limb_ + size_, limb_ + size_ + limbs);
-            std::fill(limb_, limb_ + limbs, 0);
+            for (int i = size_ - 1; i >= 0; --i)
+                limb_[i + limbs] = limb_[i];
+            for (int i = 0; i < limbs; ++i)
+                limb_[i] = 0;
             size_ += limbs;
         }
     }
 
     // *this >>= bits, bits >= 0, rounded down.
-    void shift_right(int bits)
+    constexpr void shift_right(int bits)
     {
-        static_assert(binary);
-        const int limbs = std::min(bits / 32, size_);
-        bits %= 32;
-        std::copy(limb_ + limbs, limb_ + size_, limb_);
+        const int limbs = std::min(bits / 64, size_);
+        bits %= 64;
+        for (int i = limbs; i < size_; ++i)
+            limb_[i - limbs] = limb_[i];
         size_ -= limbs;
         if (bits > 0 && size_ > 0) {
             for (int i = 0; i + 1 < size_; ++i)
-                limb_[i] = limb_[i] >> bits | limb_[i + 1] << (32 - bits);
+                limb_[i] = limb_[i] >> bits | limb_[i + 1] << (64 - bits);
             limb_[size_ - 1] >>= bits;
         }
-        while (size_ > 0 && limb_[size_ - 1] == 0)
-            --size_;
+        trim();
     }
 
     // The number of bits, up to the highest set one: 0 for zero.
-    int bit_length() const
+    constexpr int bit_length() const
     {
-        static_assert(binary);
-        return size_ == 0 ? 0 : size_ * 32 - (leading_zeros(limb_[size_ - 1]) - 32);
+        return size_ == 0 ? 0 : size_ * 64 - leading_zeros(limb_[size_ - 1]);
     }
 
-    // Bits [from, from + n), n at most 32.
-    u32 bits(int from, int n) const
+    // The 64 bits from bit `from` up; bits below bit 0 are 0.
+    constexpr u64 bits_from(int from) const
     {
-        static_assert(binary);
-        const u64 window = limb(from / 32) | u64{limb(from / 32 + 1)} << 32;
-        return static_cast<u32>(window >> (from % 32)) & static_cast<u32>((u64{1} << n) - 1);
+        if (from < 0)
+            return from <= -64 ? 0 : bits_from(0) << -from;
+        const int i = from / 64, shift = from % 64;
+        return shift == 0 ? limb(i) : limb(i) >> shift | limb(i + 1) << (64 - shift);
     }
 
     // Whether any of bits [0, n) is set.
-    bool any_below(int n) const
+    constexpr bool any_below(int n) const
     {
-        static_assert(binary);
-        for (int i = 0; i < n / 32; ++i)
-            if (limb(i) != 0)
+        for (int i = 0; i < n / 64 && i < size_; ++i)
+            if (limb_[i] != 0)
                 return true;
-        return n % 32 != 0 && bits(n - n % 32, n % 32) != 0;
-    }
-
-    // The number of decimal digits, up to the first significant one: 0 for zero.
-    int digit_length() const
-    {
-        static_assert(!binary && powers<10>::of(limb_digits) == base);
-        return size_ == 0 ? 0 : (size_ - 1) * limb_digits + decimal_digits(limb_[size_ - 1]);
+        return n > 0 && n % 64 != 0 && limb(n / 64) << (64 - n % 64) != 0;
     }
 
 private:
-    void push(u32 v)
+    constexpr void push(u64 v)
     {
         assert(size_ < capacity);
         limb_[size_++] = v;
     }
 
-    u32 limb_[std::size_t{capacity}];  // only [0, size_) is ever read
+    constexpr void trim()
+    {
+        while (size_ > 0 && limb_[size_ - 1] == 0)
+            --size_;
+    }
+
+    u64 limb_[std::size_t{capacity}]{};  // only [0, size_) is ever read
     int size_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "binary_format.h"
+#include "fixed_integer.h"
 #include "logarithms.h"
 #include "machine_integers.h"
 #include "powers.h"
@@ -44,7 +45,6 @@ static_assert(min_scale <= min_power && max_power <= max_scale);
 
 namespace power_table {
 
-using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 
 // The bits of 5^q for q >= 0, and the least number k of bits for which floor(2^k / 5^p) keeps
@@ -55,88 +55,33 @@ inline constexpr int anchor_bits = 192;
 inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
 inline constexpr int reciprocal_bits = bits_of_five_power(-first_anchor) + anchor_bits;
 
-// A non-negative integer wide enough for 5^max_scale and for 2^reciprocal_bits, in limbs of 32
-// bits, least significant first; for construction at compile time only. An operation whose
-// result it cannot hold marks it `overflowed`, and the checks below fail.
-struct integer {
-    static constexpr int limbs =
-        (std::max(bits_of_five_power(max_scale), reciprocal_bits + 1) + 31) / 32;
-    u32 limb[limbs]{};
-    bool overflowed = false;
-
-    constexpr void multiply(u32 m)
-    {
-        u64 carry = 0;
-        for (u32& l : limb) {
-            const u64 p = u64{l} * m + carry;
-            l = static_cast<u32>(p);
-            carry = p >> 32;
-        }
-        overflowed |= carry != 0;
-    }
-
-    constexpr void divide(u32 d)
-    {
-        u64 rest = 0;
-        for (int i = limbs - 1; i >= 0; --i) {
-            const u64 n = rest << 32 | limb[i];
-            limb[i] = static_cast<u32>(n / d);
-            rest = n % d;
-        }
-    }
-
-    constexpr int bit_length() const
-    {
-        for (int i = limbs - 1; i >= 0; --i)
-            if (limb[i] != 0)
-                return i * 32 + 64 - leading_zeros(limb[i]);
-        return 0;
-    }
-
-    constexpr u32 limb_at(int i) const { return i >= 0 && i < limbs ? limb[i] : 0; }
-
-    // The 64 bits from bit `from` up; bits below bit 0 are zeros.
-    constexpr u64 bits_from(int from) const
-    {
-        if (from < 0)
-            return from <= -64 ? 0 : bits_from(0) << -from;
-        const int i = from / 32, shift = from % 32;
-        const u64 low = limb_at(i) | u64{limb_at(i + 1)} << 32;
-        return shift == 0 ? low : low >> shift | u64{limb_at(i + 2)} << (64 - shift);
-    }
-
-    // Whether any bit below `n` is set.
-    constexpr bool any_below(int n) const
-    {
-        if (n <= 0)
-            return false;
-        for (int i = 0; i < n / 32; ++i)
-            if (limb[i] != 0)
-                return true;
-        return n % 32 != 0 && (limb_at(n / 32) & ((u32{1} << (n % 32)) - 1)) != 0;
-    }
-};
+// Wide enough for 5^max_scale and for 2^reciprocal_bits; a power that it could not hold would
+// fail its assertion, or write past its limbs, and so fail the build.
+using integer = fixed_integer<std::max(bits_of_five_power(max_scale), reciprocal_bits + 1)>;
 
 // Calls visit(q, x, place) for q from `from` to `to`, 10^q = x × 2^place: x = 5^q for q >= 0,
 // and floor(2^reciprocal_bits / 5^-q) for q < 0, which is the floor of the power's every
-// shift to fewer bits: floor(floor(x / a) / b) = floor(x / (a b)). Returns false where x
-// did not fit.
+// shift to fewer bits: floor(floor(x / a) / b) = floor(x / (a b)).
 template <class Visit>
-constexpr bool exact_powers(int from, int to, Visit visit)
+constexpr void exact_powers(int from, int to, Visit visit)
 {
     integer x;
-    x.limb[0] = 1;
-    for (int q = 0; q <= to; ++q, x.multiply(5))
+    x.assign(1);
+    for (int q = 0; q <= to; ++q) {
         if (q >= from)
             visit(q, x, q);
+        if (q < to)
+            x.multiply_add(5, 0);
+    }
     integer reciprocal;
-    reciprocal.limb[reciprocal_bits / 32] = u32{1} << (reciprocal_bits % 32);
+    reciprocal.assign(1);
+    reciprocal.shift_left(reciprocal_bits);
+    constexpr divisor five{5};
     for (int q = -1; q >= from; --q) {
-        reciprocal.divide(5);
+        reciprocal.divide(five);
         if (q <= to)
             visit(q, reciprocal, q - reciprocal_bits);
     }
-    return !x.overflowed && !reciprocal.overflowed;
 }
 
 // The place of the last of a power's first 64 bits, and whether they are all of it, from q alone.
@@ -242,7 +187,7 @@ constexpr long long below_by(wide192 a, wide192 b)
 constexpr bool tables_hold()
 {
     bool holds = true;
-    const bool fit = exact_powers(min_scale, max_scale, [&](int q, const integer& x, int place) {
+    exact_powers(min_scale, max_scale, [&](int q, const integer& x, int place) {
         const int length = x.bit_length();
         const u64 first = x.bits_from(length - 64);
         holds &= place + length - 64 == exponent_of(q);
@@ -255,7 +200,7 @@ constexpr bool tables_hold()
         const bool exact = q >= 0 && !x.any_below(length - 64);
         holds &= exact == is_exact(q);
     });
-    return fit && holds;
+    return holds;
 }
 static_assert(tables_hold(), "every power is its exact power truncated");
 

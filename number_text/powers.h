@@ -39,8 +39,8 @@ private:
     }();
 };
 
-// The decimal digits of one 32-bit limb, or factor, of decimal arithmetic: 10^9 fits 32 bits.
-inline constexpr int limb_digits = powers<10>::largest;
+// The decimal digits that one 64-bit limb holds, or one factor of 10 multiplies by: 10^19 fits.
+inline constexpr int limb_digits = powers<10, std::uint64_t>::largest;
 
 static_assert(powers<2>::largest == 31 && powers<5>::largest == 13 && powers<10>::largest == 9);
 static_assert(powers<10, std::uint64_t>::largest == 19);

@@ -37,12 +37,9 @@ constexpr int scale_bits(std::int64_t first_place)
     return quotient_bits + (first_place < 0 ? bits_for_digits(-first_place) : 0);
 }
 
-constexpr int binary_capacity =
-    (bits_for_digits(kept_digits) + scale_bits(min_first_place) + 31) / 32;
-
-// The kept digits as an integer in base 2^32, times 10^last_place when that is positive, then
-// scaled by 2^scale and divided by 10^-last_place when it is negative.
-using binary_integer = fixed_integer<std::uint64_t{1} << 32, binary_capacity>;
+// The kept digits as a binary integer, times 10^last_place when that is positive, then scaled by
+// 2^scale and divided by 10^-last_place when it is negative.
+using binary_integer = fixed_integer<bits_for_digits(kept_digits) + scale_bits(min_first_place)>;
 
 // The power of ten that the fast conversion scales its significand by, from the place of the
 // last of the first significand_digits digits: the table has every one that a first place
@@ -152,10 +149,10 @@ float exact_to_float(const scanned_decimal& d)
     binary_integer q;
     for (int i = 0; i < d.count; i += limb_digits) {
         const int n = std::min(limb_digits, d.count - i);
-        u32 chunk = 0;
+        u64 chunk = 0;
         for (int j = i; j < i + n; ++j)
-            chunk = chunk * 10 + static_cast<u32>(d.digit[j] - '0');
-        q.multiply_add(powers<10>::of(n), chunk);
+            chunk = chunk * 10 + static_cast<u64>(d.digit[j] - '0');
+        q.multiply_add(powers<10, u64>::of(n), chunk);
     }
     if (place > 0)  // seldom: most texts need no zeros appended, and skip the steps' set-up
         q.multiply_by_power<10>(place);
@@ -171,8 +168,8 @@ float exact_to_float(const scanned_decimal& d)
     // The place of the significand's last bit, and the bits of q below it: at least one.
     const int last_bit = last_bit_place(top_place);
     const int below = scale + last_bit;
-    u32 m = q.bits(below, format::significand_bits);
-    const bool half = q.bits(below - 1, 1) != 0;
+    u64 m = q.bits_from(below) & ((u64{1} << format::significand_bits) - 1);
+    const bool half = (q.bits_from(below - 1) & 1) != 0;
     const bool sticky = lost || q.any_below(below - 1);
     if (half && (sticky || (m & 1) != 0))
         ++m;

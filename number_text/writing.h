@@ -18,7 +18,7 @@ inline constexpr int written_digits = binary_format<double>::value_digits;
 static_assert(written_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
 using scientific_digits = decimal<written_digits>;
 
-// Enough limbs of limb_digits decimal digits for the longest double's.
+// Enough chunks of limb_digits decimal digits for the longest double's.
 inline constexpr int decimal_capacity = (written_digits + limb_digits - 1) / limb_digits;
 
 // The most bits the exact way's integer has: a significand times 5^s, s up to the least place's

@@ -12,43 +12,39 @@
 
 namespace {
 
+using number_text::detail::divisor;
 using number_text::detail::fixed_integer;
 
-using binary = fixed_integer<std::uint64_t{1} << 32, 12>;
-using decimal = fixed_integer<1'000'000'000, number_text::detail::decimal_capacity>;
+using binary = fixed_integer<12 * 32>;
 // As the exact way of writing has, so that a capacity too small for a double fails its
 // assertion here.
-using exact = fixed_integer<std::uint64_t{1} << 32, (number_text::detail::exact_bits + 31) / 32>;
+using exact = fixed_integer<number_text::detail::exact_bits>;
 
-// x's decimal digits, by division by 10^9 as the exact way takes them.
+// x's decimal digits, by division by 10^9, which unlike the writer's 10^19 is shifted to divide.
 std::string digits_of(exact x)
 {
     std::string s;
     while (x.size() != 0) {
         char limb[16];
-        const std::uint32_t rest = x.divide(1'000'000'000);
+        const auto rest = static_cast<unsigned>(x.divide(divisor{1'000'000'000}));
         std::snprintf(limb, sizeof limb, x.size() == 0 ? "%u" : "%09u", rest);
         s.insert(0, limb);
     }
     return s;
 }
 
-// The value written limb by limb, the top one with `top`'s printf format and the others with
-// `rest`'s: in hexadecimal for base 2^32, in decimal for base 10^9.
-template <class integer>
-std::string written(const integer& x, const char* top, const char* rest)
+// The value in hexadecimal, limb by limb.
+std::string hex(const binary& x)
 {
     std::string s;
     for (int i = x.size() - 1; i >= 0; --i) {
-        char limb[16];
-        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? top : rest, x.limb(i));
+        char limb[24];
+        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%llx" : "%016llx",
+                      static_cast<unsigned long long>(x.limb(i)));
         s += limb;
     }
     return s.empty() ? "0" : s;
 }
-
-std::string hex(const binary& x) { return written(x, "%x", "%08x"); }
-std::string text(const decimal& x) { return written(x, "%u", "%09u"); }
 
 // (2^64 - 1) × 10^40, and that shifted left by 77 bits.
 class BinaryInteger : public ::testing::Test {
@@ -87,7 +83,7 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
         y.shift_right(c.bits);
         EXPECT_EQ(hex(y), c.hex);
         EXPECT_EQ(y.size(),
-                  (std::max(x.bit_length() - c.bits, 0) + 31) / 32);  // no zero limb on top
+                  (std::max(x.bit_length() - c.bits, 0) + 63) / 64);  // no zero limb on top
     }
     shifted.shift_right(77);
     EXPECT_EQ(hex(shifted), hex(x));
@@ -95,15 +91,17 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
 
 TEST_F(BinaryInteger, ReadsBits)
 {
-    EXPECT_EQ(shifted.bits(110, 16), 0x4f80u);
-    EXPECT_EQ(shifted.bits(117, 1), 1u);  // the lowest set bit
-    EXPECT_EQ(shifted.bits(116, 1), 0u);
-    EXPECT_EQ(shifted.bits(140, 32), 0x46b680a8u);
-    EXPECT_EQ(shifted.bits(269, 5), 0x1du);
-    EXPECT_EQ(shifted.bits(274, 8), 0u);  // above the highest
+    EXPECT_EQ(shifted.bits_from(110) & 0xffff, 0x4f80u);
+    EXPECT_EQ(shifted.bits_from(117) & 1, 1u);  // the lowest set bit
+    EXPECT_EQ(shifted.bits_from(116) & 1, 0u);
+    EXPECT_EQ(shifted.bits_from(140), 0xad96de7946b680a8u);  // across two limbs
+    EXPECT_EQ(shifted.bits_from(230), 0xeb194f8e1aeu);       // up to the highest
+    EXPECT_EQ(shifted.bits_from(274), 0u);                   // above it
+    EXPECT_EQ(x.bits_from(-3), 0x3054f80000000000u);         // zeros below bit 0
     EXPECT_FALSE(shifted.any_below(117));
     EXPECT_TRUE(shifted.any_below(118));
-    EXPECT_FALSE(shifted.any_below(96));  // whole limbs only
+    EXPECT_FALSE(shifted.any_below(64));  // whole limbs only
+    EXPECT_TRUE(x.any_below(1000));       // past the top
 }
 
 TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
@@ -117,40 +115,38 @@ TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
     binary small;
     small.assign(12345678901234567);
     small.multiply_add(1000000, 890123);  // 12345678901234567890123
-    EXPECT_EQ(small.divide(1000000007), 816186425u);
+    EXPECT_EQ(small.divide(divisor{1000000007}), 816186425u);
     EXPECT_EQ(hex(small), "b3a73ccde5e");  // 12345678814814
+    // Divisors with their top bit set, which take no shift: 10^19, and the largest prime below
+    // 2^64, whose quotient digits need the corrections.
+    q = shifted;
+    EXPECT_EQ(q.divide(divisor{10'000'000'000'000'000'000u}), 0u);
+    EXPECT_EQ(hex(q), "6c6b935b8bbd3fff93946ca47442c000000000000000000000000");
+    q = shifted;
+    EXPECT_EQ(q.divide(divisor{18446744073709551557u}), 15014111687854600123u);
+    EXPECT_EQ(hex(q), "3ac653e386b9498ca862ec4e85faa9eb77588b56e0c5294481681");
 }
 
 // The most digits a double has, (2^53 - 1) × 5^1074, and the largest double, (2^53 - 1) × 2^971,
-// in base 10^9 and in the exact way's binary integer, whose capacity must hold the first.
-TEST(DecimalInteger, HoldsTheLongestDouble)
+// in the exact way's integer, whose capacity must hold the first. Digits from Python's integers.
+TEST(ExactInteger, HoldsTheLongestDouble)
 {
-    decimal x;
+    exact x;
     x.assign((std::uint64_t{1} << 53) - 1);
     x.multiply_by_power<5>(1074);
-    const std::string digits = text(x);
-    EXPECT_EQ(x.digit_length(), 767);
+    EXPECT_EQ(x.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
+    const std::string digits = digits_of(x);
     EXPECT_EQ(digits.size(), 767u);
     EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
     EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
-    exact in_binary;
-    in_binary.assign((std::uint64_t{1} << 53) - 1);
-    in_binary.multiply_by_power<5>(1074);
-    EXPECT_EQ(in_binary.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
-    EXPECT_EQ(digits_of(in_binary), digits);
 
-    decimal largest;
+    exact largest;
     largest.assign((std::uint64_t{1} << 53) - 1);
-    largest.multiply_by_power<2>(971);
-    const std::string largest_digits = text(largest);
-    EXPECT_EQ(largest.digit_length(), 309);
-    exact largest_binary;
-    largest_binary.assign((std::uint64_t{1} << 53) - 1);
-    largest_binary.shift_left(971);
-    EXPECT_EQ(digits_of(largest_binary), largest_digits);
+    largest.shift_left(971);
+    const std::string largest_digits = digits_of(largest);
+    EXPECT_EQ(largest_digits.size(), 309u);
     EXPECT_EQ(largest_digits.substr(0, 30), "179769313486231570814527423731");
     EXPECT_EQ(largest_digits.substr(largest_digits.size() - 30), "919299881250404026184124858368");
-    EXPECT_EQ(decimal{}.digit_length(), 0);
 }
 
 }  // namespace
