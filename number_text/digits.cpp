@@ -152,6 +152,37 @@ void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
     drop_trailing_zeros(d);
 }
 
+// Writes the digits of n × 10^place, n not 0 and below 2^128, into d. n is below 4 × 10^38: its
+// first digit is 3 or less, and the rest split into two halves of 19 at 10^19.
+[[gnu::noinline]] void put_wide(wide n, std::int64_t place, scientific_digits& d)
+{
+    if (n.high == 0) {
+        set_all_digits(d, n.low, place);
+        return;
+    }
+    constexpr wide ten_to_38 = multiply(powers<10, u64>::of(19), powers<10, u64>::of(19));
+    static_assert(ten_to_38.high > UINT64_MAX / 4, "2^128 is below 4 × 10^38");
+    int top = 0;
+    for (; n.high > ten_to_38.high || (n.high == ten_to_38.high && n.low >= ten_to_38.low); ++top)
+        n = {n.high - ten_to_38.high - (n.low < ten_to_38.low ? 1 : 0), n.low - ten_to_38.low};
+    // Now n < 10^38, whose high word is below 10^19: the quotient fits a word.
+    static constexpr divisor half{powers<10, u64>::of(limb_digits)};
+    const wide split = half.divide(n.high, n.low);
+    d.count = 0;
+    if (top != 0) {
+        d.digit[d.count++] = static_cast<char>('0' + top);
+        put_long_digits(split.high, d.digit + d.count, limb_digits);
+        d.count += limb_digits;
+    } else {
+        d.count = decimal_digits(split.high);
+        put_long_digits(split.high, d.digit, d.count);
+    }
+    put_long_digits(split.low, d.digit + d.count, limb_digits);
+    d.count += limb_digits;
+    d.last_place = place;
+    drop_trailing_zeros(d);
+}
+
 // The digits of x, a whole number below 2^128.
 [[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
 {
@@ -162,10 +193,11 @@ void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
     }
     if (top >= 128)
         return false;
-    fixed_integer<128> n;
-    n.assign(x.significand);
-    n.shift_left(x.place);
-    put_integer(n, 0, written_digits, d);
+    // The significand has at most 53 bits: x.place is 11 or more.
+    const int p = x.place;
+    put_wide(p >= 64 ? wide{x.significand << (p - 64), 0}
+                     : wide{x.significand >> (64 - p), x.significand << p},
+             0, d);
     return true;
 }
 
@@ -298,13 +330,18 @@ bool short_fraction(format::parts x, int top, rounding to)
     const int zeros = trailing_zeros(x.significand);
     const u64 odd = x.significand >> zeros;
     const int last = x.place + zeros;
-    // 5^-last has floor(-last × log2 5) + 1 bits.
+    // 5^-last has floor(-last × log2 5) + 1 bits; with odd, at most 128 fit two words, and
+    // -last is at most 55: two factors of 5^27 or less.
     if (64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
         return false;
-    fixed_integer<128> n;
-    n.assign(odd);
-    n.multiply_by_power<5>(-last);
-    put_integer(n, last, written_digits, d);
+    using five = powers<5, u64>;
+    const int first = std::min(-last, five::largest);
+    wide n = multiply(odd, five::of(first));
+    if (-last > first) {
+        const u64 f = five::of(-last - first);
+        n = {n.high * f + multiply(n.low, f).high, n.low * f};
+    }
+    put_wide(n, last, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
     return true;
 }
@@ -356,21 +393,30 @@ void exact_digits(double v, rounding to, scientific_digits& d)
     significand >>= zeros;
     place += zeros;
     // n = floor(|v| × 10^s) has at least the digits kept and one more: %f's down to place
-    // -(precision + 1), %e's and %g's from the first, at k or k + 1, to D + 1 after. Past s =
-    // -place, |v| × 10^s is whole and every further digit 0; a whole number takes s = 0.
+    // -(precision + 1), %e's and %g's from the first, at k or k + 1, to D + 1 after, which for a
+    // large value is a division. Past s = -place, |v| × 10^s is whole and every further digit 0.
     const int top = place + 63 - leading_zeros(significand);
     const std::int64_t wanted = to.fixed ? to.digits + 1 : to.digits - floor_log10_pow2(top);
-    const auto s = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, std::max(0, -place)));
-    // n = significand × 5^s × 2^(place + s)
+    // A division takes -s down to a multiple of 27, whose powers of 5 divide in whole steps:
+    // up to 26 digits more.
+    constexpr int step = powers<5, u64>::largest;
+    const auto s =
+        static_cast<int>(wanted >= 0 ? std::min<std::int64_t>(wanted, std::max(0, -place))
+                                     : -(-wanted / step * step));
+    // n = significand × 5^s × 2^(place + s), or for s < 0 that divided by 5^-s: the floor of
+    // the floor is the floor of the whole quotient.
     fixed_integer<exact_bits> n;
     n.assign(significand);
-    n.multiply_by_power<5>(s);
+    if (s > 0)
+        n.multiply_by_power<5>(s);
     if (place + s >= 0) {
         n.shift_left(place + s);
     } else {
         d.inexact = n.any_below(-(place + s));
         n.shift_right(-(place + s));
     }
+    if (s < 0 && n.divide_by_power<5>(-s))
+        d.inexact = true;
     if (n.size() == 0)  // |v| × 10^s below 1: %f rounds it to zero
         return;
     // Past the digits the rounding needs, only whether one is not 0.

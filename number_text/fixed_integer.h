@@ -65,12 +65,12 @@ private:
 };
 
 // Limbs least significant first, enough for `capacity_bits`, which callers prove enough for what
-// they hold and the asserts check.
+// they hold and the asserts check, and one more for the shift by which a division normalizes.
 template <int capacity_bits>
 class fixed_integer {
 public:
     using u64 = std::uint64_t;
-    static constexpr int capacity = (capacity_bits + 63) / 64;
+    static constexpr int capacity = (capacity_bits + 63) / 64 + 1;
 
     // The number of limbs; limb i, 0 above the most significant.
     constexpr int size() const { return size_; }
@@ -110,35 +110,36 @@ public:
     }
 
     // *this /= d; returns the remainder. It divides *this × 2^d.shift by d.normalized, whose
-    // quotient is the same, taking the shifted limbs as it goes.
+    // quotient is the same, and whose remainder is the remainder's 2^d.shift times.
     constexpr u64 divide(const divisor& d)
     {
-        const int s = d.shift;
-        const auto shifted = [&](int i) {  // limb i of *this × 2^s, i <= size_
-            const u64 upper = i < size_ ? limb_[i] << s : 0;
-            return s == 0 || i == 0 ? upper : upper | limb_[i - 1] >> (64 - s);
-        };
-        u64 rest = shifted(size_);  // below 2^s, and so below d.normalized
+        shift_left(d.shift);
+        u64 rest = 0;  // below d.normalized
         for (int i = size_ - 1; i >= 0; --i) {
-            const wide step = d.divide(rest, shifted(i));
+            const wide step = d.divide(rest, limb_[i]);
             limb_[i] = step.high;
             rest = step.low;
         }
         trim();
-        return rest >> s;
+        return rest >> d.shift;
     }
 
-    // *this /= divisor^k, k >= 0, rounded down; returns whether anything was lost.
+    // *this /= base^k, k >= 0, rounded down; returns whether anything was lost. The steps by
+    // base^largest divide by it shifted to its top bit, the whole number shifted once as much
+    // for all of them: by at most 63 bits, which the limb above the capacity holds.
     template <std::uint32_t base>
     bool divide_by_power(int k)
     {
         using p = powers<base, u64>;
-        static constexpr divisor largest{p::of(p::largest)};
+        static constexpr divisor largest{p::of(p::largest) << leading_zeros(p::of(p::largest))};
+        const int steps = k / p::largest;
+        assert(steps * leading_zeros(p::of(p::largest)) < 64);
+        shift_left(steps * leading_zeros(p::of(p::largest)));
         bool lost = false;
-        for (; k >= p::largest; k -= p::largest)
+        for (int i = 0; i < steps; ++i)
             lost |= divide(largest) != 0;
-        if (k > 0)
-            lost |= divide(divisor{p::of(k)}) != 0;
+        if (k % p::largest > 0)
+            lost |= divide(divisor{p::of(k % p::largest)}) != 0;
         return lost;
     }
 

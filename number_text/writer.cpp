@@ -43,6 +43,12 @@ public:
             put(c);
     }
 
+    void put(const char* first, const char* last)
+    {
+        for (; first != last; ++first)
+            put(*first);
+    }
+
     std::ostreambuf_iterator<char> out() const { return out_; }
 
 private:
@@ -69,10 +75,13 @@ struct finite_text {
     void write(sink& out) const
     {
         const std::int64_t first = scientific ? 0 : first_place;  // the digit before the point
-        if (first < 0)
+        if (first < 0) {
             out.put('0');
-        for (std::int64_t i = 0; i <= first; ++i)
-            out.put(d.at(i));
+        } else {  // d's digits, then zeros up to the units
+            const std::int64_t whole = std::min<std::int64_t>(first + 1, d.count);
+            out.put(d.digit, d.digit + whole);
+            out.repeat('0', first + 1 - whole);
+        }
         if (point)
             out.put('.');
         // The digits after the point, up to the last one d has: zeros while they stand before
