@@ -131,8 +131,8 @@ void drop_trailing_zeros(scientific_digits& d)
 // whether any past those is not 0 joins d.inexact. Divided by 10^limb_digits a step, n gives its
 // chunks of that many digits last first, and is left 0.
 template <int bits>
-void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
-                 scientific_digits& d)
+[[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
+                                   scientific_digits& d)
 {
     static constexpr divisor chunk{powers<10, u64>::of(limb_digits)};
     u64 chunks[decimal_capacity];
@@ -233,8 +233,10 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
     wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
                  s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
-    put_long_digits(whole, d.digit, whole_length);
-    d.count = whole_length;
+    d.count = 0;
+    if (whole >= 10)  // below 20
+        d.digit[d.count++] = '1';
+    d.digit[d.count++] = static_cast<char>('0' + whole % 10);
     for (auto left = static_cast<int>(n); left > 0;) {
         const int c = std::min(left, powers<10, u64>::largest);
         const wide256 p = multiply(powers<10, u64>::of(c), f);

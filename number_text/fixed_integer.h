@@ -48,7 +48,7 @@ struct divisor {
 private:
     // (2^128 - 1) / normalized - 2^64 = ((2^64 - 1 - normalized) × 2^64 + 2^64 - 1) / normalized,
     // bit by bit: it is made once for each divisor.
-    constexpr std::uint64_t reciprocal_of() const
+    [[gnu::noinline]] constexpr std::uint64_t reciprocal_of() const
     {
         std::uint64_t rest = ~normalized, quotient = 0;
         for (int i = 0; i < 64; ++i) {
@@ -63,6 +63,67 @@ private:
         return quotient;
     }
 };
+
+// The loops over limbs [0, size), least significant first, out of line: one copy of each for
+// every capacity.
+namespace limbs {
+
+using u64 = std::uint64_t;
+
+// limbs × m + carry; returns the limb carried out. Each limb × m + carry is at most (2^64 - 1)^2 +
+// 2^64 - 1, below 2^128.
+[[gnu::noinline]] constexpr u64 multiply_add(u64* limb, int size, u64 m, u64 carry)
+{
+    for (int i = 0; i < size; ++i) {
+        const wide p = multiply(limb[i], m);
+        limb[i] = p.low + carry;
+        carry = p.high + (limb[i] < carry ? 1 : 0);
+    }
+    return carry;
+}
+
+// limbs / d.normalized, limb by limb from the top; returns the remainder.
+[[gnu::noinline]] constexpr u64 divide(u64* limb, int size, const divisor& by)
+{
+    const divisor d = by;  // a copy, which the stores to limbs cannot change
+    u64 rest = 0;          // below d.normalized
+    for (int i = size - 1; i >= 0; --i) {
+        const wide step = d.divide(rest, limb[i]);
+        limb[i] = step.high;
+        rest = step.low;
+    }
+    return rest;
+}
+
+// limbs << bits, 0 < bits < 64; returns the bits shifted out of the top.
+[[gnu::noinline]] constexpr u64 shift_left(u64* limb, int size, int bits)
+{
+    const u64 out = limb[size - 1] >> (64 - bits);
+    for (int i = size - 1; i > 0; --i)
+        limb[i] = limb[i] << bits | limb[i - 1] >> (64 - bits);
+    limb[0] <<= bits;
+    return out;
+}
+
+// limbs moved up by `by` places, zeros below them.
+[[gnu::noinline]] constexpr void move_up(u64* limb, int size, int by)
+{
+    for (int i = size - 1; i >= 0; --i)
+        limb[i + by] = limb[i];
+    for (int i = 0; i < by; ++i)
+        limb[i] = 0;
+}
+
+// limbs[from, size) moved down to [0, size - from) and shifted right by bits, 0 <= bits < 64.
+[[gnu::noinline]] constexpr void shift_right(u64* limb, int size, int from, int bits)
+{
+    for (int i = from; i < size; ++i) {
+        const u64 above = i + 1 < size && bits > 0 ? limb[i + 1] << (64 - bits) : 0;
+        limb[i - from] = limb[i] >> bits | above;
+    }
+}
+
+}  // namespace limbs
 
 // Limbs least significant first, enough for `capacity_bits`, which callers prove enough for what
 // they hold and the asserts check, and one more for the shift by which a division normalizes.
@@ -87,13 +148,7 @@ public:
     // *this = *this × m + a
     constexpr void multiply_add(u64 m, u64 a)
     {
-        u64 carry = a;
-        for (int i = 0; i < size_; ++i) {
-            // limb × m + carry is at most (2^64 - 1)^2 + 2^64 - 1, below 2^128.
-            const wide p = multiply(limb_[i], m);
-            limb_[i] = p.low + carry;
-            carry = p.high + (limb_[i] < carry ? 1 : 0);
-        }
+        const u64 carry = limbs::multiply_add(limb_, size_, m, a);
         if (carry != 0)
             push(carry);
     }
@@ -113,13 +168,9 @@ public:
     // quotient is the same, and whose remainder is the remainder's 2^d.shift times.
     constexpr u64 divide(const divisor& d)
     {
-        shift_left(d.shift);
-        u64 rest = 0;  // below d.normalized
-        for (int i = size_ - 1; i >= 0; --i) {
-            const wide step = d.divide(rest, limb_[i]);
-            limb_[i] = step.high;
-            rest = step.low;
-        }
+        if (d.shift != 0)
+            shift_left(d.shift);
+        const u64 rest = limbs::divide(limb_, size_, d);
         trim();
         return rest >> d.shift;
     }
@@ -144,43 +195,30 @@ public:
     }
 
     // *this <<= bits, bits >= 0.
-    constexpr void shift_left(int bits)
+    [[gnu::noinline]] constexpr void shift_left(int bits)
     {
         if (size_ == 0)
             return;
-        const int limbs = bits / 64;
+        const int whole = bits / 64;
         bits %= 64;
         if (bits > 0) {
-            const u64 carry = limb_[size_ - 1] >> (64 - bits);
-            for (int i = size_ - 1; i > 0; --i)
-                limb_[i] = limb_[i] << bits | limb_[i - 1] >> (64 - bits);
-            limb_[0] <<= bits;
+            const u64 carry = limbs::shift_left(limb_, size_, bits);
             if (carry != 0)
                 push(carry);
         }
-        if (limbs > 0) {
-            assert(size_ + limbs <= capacity);
-            for (int i = size_ - 1; i >= 0; --i)
-                limb_[i + limbs] = limb_[i];
-            for (int i = 0; i < limbs; ++i)
-                limb_[i] = 0;
-            size_ += limbs;
+        if (whole > 0) {
+            assert(size_ + whole <= capacity);
+            limbs::move_up(limb_, size_, whole);
+            size_ += whole;
         }
     }
 
     // *this >>= bits, bits >= 0, rounded down.
     constexpr void shift_right(int bits)
     {
-        const int limbs = std::min(bits / 64, size_);
-        bits %= 64;
-        for (int i = limbs; i < size_; ++i)
-            limb_[i - limbs] = limb_[i];
-        size_ -= limbs;
-        if (bits > 0 && size_ > 0) {
-            for (int i = 0; i + 1 < size_; ++i)
-                limb_[i] = limb_[i] >> bits | limb_[i + 1] << (64 - bits);
-            limb_[size_ - 1] >>= bits;
-        }
+        const int whole = std::min(bits / 64, size_);
+        limbs::shift_right(limb_, size_, whole, bits % 64);
+        size_ -= whole;
         trim();
     }
 
