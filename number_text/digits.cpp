@@ -28,8 +28,13 @@ static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
               -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
 
 // Whether x × 10^scale is a midpoint between integers: twice it an odd integer. With x = odd ×
-// 2^twos, it is odd × 5^scale × 2^(twos + scale): twos + scale must be -1 and, for a negative
-// scale, 5^-scale must divide odd.
+// 2^e, e the place of its last set bit, it is odd × 5^scale × 2^(e + scale): e + scale must be
+// -1 and, for a negative scale, 5^-scale must divide odd, which past 5^27 > 2^53 it cannot. The
+// test is exact for every x and scale, and so asks nothing of the callers' error windows. Both
+// branches are met: the narrow way meets only a negative scale here, since it decides an exact
+// power before and a tie at a scale past 27 would be above 10^18; the wide way meets scales of
+// 0 or more, as in 0x1.fffffffffffffp+46 at 20 digits, a tie at 10^5 reached through the
+// inexact 10^-13.
 bool is_tie(format::parts x, std::int64_t scale)
 {
     const int twos = trailing_zeros(x.significand);
@@ -41,11 +46,13 @@ bool is_tie(format::parts x, std::int64_t scale)
 }
 
 // round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
-// <= scale <= max_scale, from the product with 10^scale's 64-bit significand; undecided where
-// the result would be 2^62 or more, or where a midpoint lies within the product's error and
-// the value is not that midpoint; an undecided value is what was kept, the value's floor. Only
-// `fixed` meets a value below one unit, or from 2^62 up: %e and %g scale to 10^(digits - 1) or
-// more, below 10^18.
+// <= scale <= max_scale, from the product with 10^scale's 64-bit significand, whose high word
+// has its top bit at 63 or 62; undecided where the high word has no bit below the units, as for
+// every value from 2^63 up and for those from 2^62 up where the top bit is 62, or where a
+// midpoint lies within the product's error and the value is not that midpoint; an undecided
+// value is what was kept, the value's floor. An exact power decides everything else, with
+// or without a tie. Only `fixed` meets a value below one unit, or from 2^62 up: %e and %g
+// scale to 10^(digits - 1) or more, below 10^18.
 template <bool fixed>
 rounded scaled(format::parts x, std::int64_t scale)
 {

@@ -47,17 +47,23 @@ namespace power_table {
 
 using u64 = std::uint64_t;
 
-// The bits of 5^q for q >= 0, and the least number k of bits for which floor(2^k / 5^p) keeps
-// anchor_bits bits for every p up to -first_anchor. Anchors stand at the multiples of
-// anchor_step, from the one at or below min_scale.
-constexpr int bits_of_five_power(int q) { return static_cast<int>(log2_of_10.times(q)) - q + 1; }
+// A bound on the bits of 5^q, q >= 0: floor(q log2 5) + 2 for q > 0, one more than 5^q has, and
+// 1 for 5^0.
+constexpr int five_power_bits_bound(int q) { return static_cast<int>(log2_of_10.times(q)) - q + 1; }
+static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
+              five_power_bits_bound(27) == 64);  // 5^27 has 63 bits
+
+// Anchors take anchor_bits from each exact power. A quotient floor(2^reciprocal_bits / 5^p) is
+// at least 2^(reciprocal_bits - bits(5^p)), and so, for every p up to -first_anchor, has at
+// least anchor_bits + 2 bits: enough, if not the fewest; tables_hold checks that each has
+// anchor_bits. Anchors stand at the multiples of anchor_step, from the one at or below min_scale.
 inline constexpr int anchor_bits = 192;
 inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
-inline constexpr int reciprocal_bits = bits_of_five_power(-first_anchor) + anchor_bits;
+inline constexpr int reciprocal_bits = five_power_bits_bound(-first_anchor) + anchor_bits;
 
 // Wide enough for 5^max_scale and for 2^reciprocal_bits; a power that it could not hold would
 // fail its assertion, or write past its limbs, and so fail the build.
-using integer = fixed_integer<std::max(bits_of_five_power(max_scale), reciprocal_bits + 1)>;
+using integer = fixed_integer<std::max(five_power_bits_bound(max_scale), reciprocal_bits + 1)>;
 
 // Calls visit(q, x, place) for q from `from` to `to`, 10^q = x × 2^place: x = 5^q for q >= 0,
 // and floor(2^reciprocal_bits / 5^-q) for q < 0, which is the floor of the power's every
@@ -136,7 +142,7 @@ constexpr anchored anchor_of(int q)
 // 5^r. Truncating the anchor lowers that product by less than 5^r, which moves its first 64
 // bits only where the 128 + bits(5^r) - 64 bits below them are within 5^r of all ones: the
 // checks below find no q where they are.
-constexpr u64 computed(int q)
+constexpr u64 from_anchor(int q)
 {
     const auto [a, r] = anchor_of(q);
     if (r == 0)
@@ -156,12 +162,12 @@ constexpr u64 computed(int q)
 // product has 192 + bits(5^r) - 1 bits or more, so shifting it to 192 drops at least
 // bits(5^r) - 1, and turns that 5^r into less than 2 units, and the truncation adds one more.
 // The checks below find every power within 2 units of the exact one truncated.
-constexpr wide192 wide_computed(int q)
+constexpr wide192 wide_from_anchor(int q)
 {
     const auto [a, r] = anchor_of(q);
     if (r == 0)
         return a;
-    // As for computed: 5^r is below 2^63, so the product's top word is not 0, and has a zero bit
+    // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a zero bit
     // at the top.
     const wide256 p = multiply(powers<5, u64>::of(r), a);
     const int z = leading_zeros(p.top);
@@ -182,8 +188,8 @@ constexpr long long below_by(wide192 a, wide192 b)
     return static_cast<long long>(low);
 }
 
-// What the tables give, checked against the exact powers: every computed power, every table
-// entry and every exponent of [min_scale, max_scale], and the exactness of each.
+// What the paths take, checked against the exact powers for every q of [min_scale, max_scale]:
+// the 64-bit power, from the table or an anchor, its exponent and exactness, and the 192-bit one.
 constexpr bool tables_hold()
 {
     bool holds = true;
@@ -191,11 +197,11 @@ constexpr bool tables_hold()
         const int length = x.bit_length();
         const u64 first = x.bits_from(length - 64);
         holds &= place + length - 64 == exponent_of(q);
-        holds &= computed(q) == first;
-        const long long short_by = below_by(wide_computed(q), first_bits(x));
+        // power_of_ten takes q from the table where it has it, else from an anchor.
+        const bool tabled = q >= min_power && q <= max_power;
+        holds &= (tabled ? entry(q) : from_anchor(q)) == first;
+        const long long short_by = below_by(wide_from_anchor(q), first_bits(x));
         holds &= short_by >= 0 && short_by <= 2;
-        if (q >= min_power && q <= max_power)
-            holds &= entry(q) == first;
         holds &= q >= 0 || length >= anchor_bits;  // a quotient keeps the bits an anchor takes
         const bool exact = q >= 0 && !x.any_below(length - 64);
         holds &= exact == is_exact(q);
@@ -211,8 +217,8 @@ constexpr normalized_power power_of_ten(int q)
 {
     assert(q >= min_scale && q <= max_scale);
     const bool tabled = q >= min_power && q <= max_power;
-    return {tabled ? power_table::entry(q) : power_table::computed(q), power_table::exponent_of(q),
-            power_table::is_exact(q)};
+    return {tabled ? power_table::entry(q) : power_table::from_anchor(q),
+            power_table::exponent_of(q), power_table::is_exact(q)};
 }
 
 // 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first 192 bits, for the digits past
@@ -225,7 +231,7 @@ struct wide_power {
 constexpr wide_power wide_power_of_ten(int q)
 {
     assert(q >= min_scale && q <= max_scale);
-    return {power_table::wide_computed(q), power_table::exponent_of(q) - 128};
+    return {power_table::wide_from_anchor(q), power_table::exponent_of(q) - 128};
 }
 
 // The same for a q of the table's range, without the test of which way to take.

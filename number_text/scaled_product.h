@@ -12,16 +12,19 @@ namespace number_text::detail {
 
 // The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
 // significand s, whose high word's last bit stands at `place`. With 10^q = (s + δ) × 2^e, the
-// value is v × s + v × δ units of the low word's last bit, and v × δ is below 2^64: the value
-// lies in [product, product + 2^64) of those units, and is `product` itself where the power is
-// exact. In units of the high word's last bit it lies in [high, high + error()).
+// value is v × s + v × δ units of the low word's last bit, and v × δ is below 2^64. Where the
+// power is exact, δ is 0 and the value is `product` itself; else δ is above 0, and the value
+// lies in (product, product + 2^64) of those units, open at the product: the writer rounds a
+// product whose rest is at the midpoint up on that. In units of the high word's last bit the
+// value lies in [high, high + error()).
 struct scaled_product {
     wide product;
     int place;
     bool exact;
 
-    // 0 where the value is the high word itself; else 1 where only the low word is left out of
-    // it, 2 where v × δ is too.
+    // For reading, which rounds with this bound: 0 where the value is the high word itself; else
+    // 1 where only the low word is left out of it, 2 where v × δ is too. The writer reads the
+    // low word and `exact` itself.
     std::uint64_t error() const
     {
         if (exact)

@@ -297,7 +297,8 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {0x1.466daa3248175p+32, {true, 9}, true, "5476559410281605721 at 9"},
         // Through the exact 10^4, a result of 2^55 or more: declined by the 64-bit way.
         {4503599627370495.5, {true, 4}, false, "45035996273704955 at 15"},
-        // Past 17 digits: the 192-bit way, and ties through it.
+        // Past 17 digits: the 192-bit way, and ties through it, at 10^5 through 10^-13.
+        {0x1.fffffffffffffp+46, {false, 20}, false, "14073748835532798438 at 14"},
         {0.1, {false, 40}, false, "1000000000000000055511151231257827021182 at -1"},
         {0x1p-60, {false, 41}, false, "86736173798840354720596224069595336914062 at -19"},
         {0x1.fffffffffffffp+1023,
