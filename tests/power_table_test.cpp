@@ -1,9 +1,13 @@
 // The powers of ten the fast paths multiply by, against the truncated powers that Python's
-// integers give: at both ends of the table and of the range, at the last exact power and the
-// first inexact one, and in between.
+// integers give: every one of the range from tests/data/powers_of_ten.txt, which
+// tests/data/powers_of_ten.py writes, and those at both ends of the table and of the range, at
+// the last exact power and the first inexact one, written in here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "power_table.h"
 
@@ -16,6 +20,9 @@ using number_text::detail::min_scale;
 using number_text::detail::normalized_power;
 using number_text::detail::power_of_ten;
 using number_text::detail::tabled_power_of_ten;
+using number_text::detail::wide192;
+using number_text::detail::wide_power_of_ten;
+namespace power_table = number_text::detail::power_table;
 
 struct power_case {
     int q;
@@ -57,6 +64,58 @@ TEST(PowerTable, EveryPowerIsTheExactOneTruncated)
             expect_power(tabled_power_of_ten(c.q), c);
         }
     }
+}
+
+// A line of the data file: q, the 64-bit significand in hexadecimal, its exponent, whether it is
+// exact, the 192-bit significand in hexadecimal and its exponent.
+struct file_power {
+    power_case narrow;
+    wide192 wide;
+    int wide_exponent;
+};
+
+bool parse(const std::string& line, file_power& p)
+{
+    std::istringstream in(line);
+    std::string narrow, wide;
+    int exact = 0;
+    if (!(in >> p.narrow.q >> narrow >> p.narrow.exponent >> exact >> wide >> p.wide_exponent) ||
+        narrow.size() != 16 || wide.size() != 48)
+        return false;
+    p.narrow.exact = exact != 0;
+    p.narrow.significand = std::stoull(narrow, nullptr, 16);
+    p.wide = {std::stoull(wide.substr(0, 16), nullptr, 16),
+              std::stoull(wide.substr(16, 16), nullptr, 16),
+              std::stoull(wide.substr(32, 16), nullptr, 16)};
+    return true;
+}
+
+// Every q of the range, in order: the 64-bit power as the paths take it at run time, from the
+// table and from its anchors, is the exact one truncated; the 192-bit power has its exponent and
+// lies at most 2 units below the exact one truncated, as the wide way's error bound takes it.
+TEST(PowerTable, EveryPowerAgreesWithPythonsIntegers)
+{
+    std::ifstream file(SCAMBIO_POWERS_FILE);
+    ASSERT_TRUE(file) << SCAMBIO_POWERS_FILE;
+    int next = min_scale;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        file_power p;
+        ASSERT_TRUE(parse(line, p)) << line;
+        SCOPED_TRACE(p.narrow.q);
+        ASSERT_EQ(p.narrow.q, next++);
+        expect_power(power_of_ten(p.narrow.q), p.narrow);
+        if (p.narrow.q >= min_power && p.narrow.q <= max_power) {
+            expect_power(tabled_power_of_ten(p.narrow.q), p.narrow);
+        }
+        const auto wide = wide_power_of_ten(p.narrow.q);
+        EXPECT_EQ(wide.exponent, p.wide_exponent);
+        const long long short_by = power_table::below_by(wide.significand, p.wide);
+        EXPECT_GE(short_by, 0);
+        EXPECT_LE(short_by, 2);
+    }
+    EXPECT_EQ(next, max_scale + 1);
 }
 
 }  // namespace
