@@ -2,16 +2,28 @@
 # version, from the heading "scambio (1.0) unstable; urgency=medium", and its time, from its
 # first trailer line, as dpkg-parsechangelog reads them.
 
-# Sets `out` to the version of the latest entry: numbers and dots, as project() takes it.
+# Sets `out` to what is wrong with `version` for project(), which takes one to four numbers
+# joined by dots; to "" where nothing is.
+function(version_fault version out)
+    if(version MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+        set(${out} "" PARENT_SCOPE)
+    else()
+        string(CONCAT fault "${version} is not one to four numbers joined by dots, as CMake's "
+                            "project() takes a version")
+        set(${out} ${fault} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Sets `out` to the version of the latest entry, as project() takes it.
 function(changelog_version changelog out)
     file(STRINGS ${changelog} heading REGEX "^[a-z0-9][-+.a-z0-9]* \\(" LIMIT_COUNT 1)
     if(NOT heading MATCHES "^[a-z0-9][-+.a-z0-9]* \\(([^)]*)\\)")
         message(FATAL_ERROR "${changelog} has no entry with a version.")
     endif()
     set(version ${CMAKE_MATCH_1})
-    if(NOT version MATCHES "^[0-9]+(\\.[0-9]+)*$")
-        message(FATAL_ERROR "${changelog}: the latest version, ${version}, is not numbers and "
-                            "dots, as CMake's project() needs it.")
+    version_fault(${version} fault)
+    if(fault)
+        message(FATAL_ERROR "${changelog}: the latest version: ${fault}.")
     endif()
     set(${out} ${version} PARENT_SCOPE)
 endfunction()
