@@ -16,7 +16,11 @@ namespace number_text::detail {
 
 // A divisor of up to 64 bits with what division by it takes: the divisor shifted so that its top
 // bit is set, and that one's reciprocal floor((2^128 - 1) / normalized) - 2^64, which turns each
-// two-word step of a long division into products and at most two corrections.
+// two-word step of a long division into products and at most two corrections. The estimate
+// (reciprocal × high + high × 2^64 + low) / 2^64 + 1 is the quotient or one more, and rarely one
+// less, and the remainder it leaves lies in a window of 2^64 values, so that its last 64 bits
+// alone tell which: the proof is Möller and Granlund's ("Improved division by invariant
+// integers", 2011).
 struct divisor {
     std::uint64_t normalized;
     int shift;
@@ -30,6 +34,7 @@ struct divisor {
     // (high × 2^64 + low) / normalized, high below it: the quotient, then the remainder.
     constexpr wide divide(std::uint64_t high, std::uint64_t low) const
     {
+        assert(high < normalized);
         const wide p = multiply(reciprocal, high);
         const std::uint64_t q0 = p.low + low;
         std::uint64_t q = p.high + high + (q0 < low ? 1 : 0) + 1;  // the quotient, or one more

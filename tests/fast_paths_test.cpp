@@ -295,7 +295,11 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {0x1.7587449c716dcp-153, {false, 17}, true, "12778924810325712 at -46"},
         // A %f result between 2^62 and 2^63 whose product's top bit is 63: decided.
         {0x1.466daa3248175p+32, {true, 9}, true, "5476559410281605721 at 9"},
-        // Through the exact 10^4, a result of 2^55 or more: declined by the 64-bit way.
+        // Through the exact 10^4, a value between 2^62 and 2^63 whose product's top bit is 62,
+        // with no bit below the units: declined.
+        {0x1.25c1621952993p+49, {true, 4}, false, "645974962906418375 at 14"},
+        // Through the exact 10^4, 2^52 - 0.5 gives a value above 2^65: declined, as every one
+        // from 2^63 up.
         {4503599627370495.5, {true, 4}, false, "45035996273704955 at 15"},
         // Past 17 digits: the 192-bit way, and ties through it, at 10^5 through 10^-13.
         {0x1.fffffffffffffp+46, {false, 20}, false, "14073748835532798438 at 14"},
