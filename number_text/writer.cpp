@@ -77,10 +77,12 @@ struct finite_text {
         const std::int64_t first = scientific ? 0 : first_place;  // the digit before the point
         if (first < 0) {
             out.put('0');
-        } else {  // d's digits, then zeros up to the units
-            const std::int64_t whole = std::min<std::int64_t>(first + 1, d.count);
-            out.put(d.digit, d.digit + whole);
-            out.repeat('0', first + 1 - whole);
+        } else if (first < d.count) {  // d's digits alone, as for %e and most of %g
+            for (std::int64_t i = 0; i <= first; ++i)
+                out.put(d.digit[i]);
+        } else {  // all of d's, then zeros up to the units, as for a large %f
+            out.put(d.digit, d.digit + d.count);
+            out.repeat('0', first + 1 - d.count);
         }
         if (point)
             out.put('.');
@@ -142,7 +144,9 @@ protected:
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
         scientific_digits d;
         const finite_text text = layout(v, d, flags, precision);
-        return pad(out, str, fill, width, sign, text.size(), [&](sink& s) { text.write(s); });
+        // The size matters only to a width: without one there is no fill.
+        const std::int64_t size = width > 0 ? text.size() : 0;
+        return pad(out, str, fill, width, sign, size, [&](sink& s) { text.write(s); });
     }
 
 private:
