@@ -86,7 +86,14 @@ rounded scaled(format::parts x, std::int64_t scale)
 }
 
 // The writing of digits for the paths that %g does not take, out of line: one copy of it.
-[[gnu::noinline]] void put_long_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
+[[gnu::noinline]] void put_long_digits(u64 v, char* out, int n)
+{
+    static_assert(limb_digits == 19);
+    if (n == limb_digits)  // a whole chunk, as most of the long ways' are
+        put_nineteen_digits(v, out);
+    else
+        put_digits(v, out, n);
+}
 
 // d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. %g's path writes
 // the digits inline, 32 bits at a time where they fit; the others through put_long_digits.
@@ -224,8 +231,8 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 [[gnu::noinline]] bool wide_way(format::parts x, int top, rounding to, scientific_digits& d)
 {
     const int k = floor_log10_pow2(top);
-    if ((to.fixed ? k + to.digits : to.digits - 1) > max_wide_fraction_digits)
-        return false;  // at least as many as below
+    if (to.fixed && k + to.digits > max_wide_fraction_digits)
+        return false;  // a large %f has at least as many past place k as below
     const int zeros = leading_zeros(x.significand);
     const wide_scaled_product s =
         times_power(x.significand << zeros, x.place - zeros, wide_power_of_ten(-k));
@@ -243,11 +250,14 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     d.count = 0;
     if (whole >= 10)  // below 20
         d.digit[d.count++] = '1';
-    d.digit[d.count++] = static_cast<char>('0' + whole % 10);
+    d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
     for (auto left = static_cast<int>(n); left > 0;) {
         const int c = std::min(left, powers<10, u64>::largest);
         const wide256 p = multiply(powers<10, u64>::of(c), f);
-        put_long_digits(p.top, d.digit + d.count, c);
+        if (c == 1)  // as the last of %.20e's mostly is: without the call
+            d.digit[d.count] = static_cast<char>('0' + p.top);
+        else
+            put_long_digits(p.top, d.digit + d.count, c);
         d.count += c;
         left -= c;
         f = p.rest;

@@ -138,9 +138,10 @@ public:
     using u64 = std::uint64_t;
     static constexpr int capacity = (capacity_bits + 63) / 64 + 1;
 
-    // The number of limbs; limb i, 0 above the most significant.
+    // The number of limbs; limb i, 0 above the most significant (and past the capacity, which
+    // size_ never is, as the compiler cannot always see).
     constexpr int size() const { return size_; }
-    constexpr u64 limb(int i) const { return i >= 0 && i < size_ ? limb_[i] : 0; }
+    constexpr u64 limb(int i) const { return i >= 0 && i < size_ && i < capacity ? limb_[i] : 0; }
 
     // *this = v
     constexpr void assign(u64 v)

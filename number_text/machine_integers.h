@@ -53,6 +53,38 @@ inline void put_nine_digits(std::uint32_t v, char* out)
     }
 }
 
+// Writes the 8 decimal digits of v < 10^8, leading zeros too, into out[0, 8), in the lanes of a
+// 64-bit word: two of 32 bits hold v / 10^4 and v % 10^4, then four of 16 bits their quotients
+// and remainders by 100, then eight bytes the digits, the first in the lowest. Each lane's
+// quotient is a product and a shift, exact there: y × 10486 / 2^20 exceeds y / 100 by less
+// than 0.003 for y < 10^4, and z × 103 / 2^10 exceeds z / 10 by less than 0.06 for z < 100,
+// while their fractions are at most 0.99 and 0.9; no product reaches the next lane's bits.
+inline void put_eight_digits(std::uint32_t v, char* out)
+{
+    std::uint64_t x = v / 10'000 | std::uint64_t{v % 10'000} << 32;
+    std::uint64_t q = (x * 10'486 >> 20) & 0x0000'007f'0000'007f;
+    x = q | (x - q * 100) << 16;
+    q = (x * 103 >> 10) & 0x000f'000f'000f'000f;
+    x = (q | (x - q * 10) << 8) | 0x3030'3030'3030'3030;  // '0' in each byte
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    x = __builtin_bswap64(x);  // so that the first digit is stored first
+#endif
+    std::memcpy(out, &x, sizeof x);
+}
+
+// Writes the 19 decimal digits of v < 10^19, leading zeros too, into out[0, 19): the first three,
+// then two eights.
+inline void put_nineteen_digits(std::uint64_t v, char* out)
+{
+    constexpr std::uint64_t eight = 100'000'000, sixteen = eight * eight;
+    const auto top = static_cast<std::uint32_t>(v / sixteen);  // below 1000
+    out[0] = static_cast<char>('0' + top / 100);
+    std::memcpy(out + 1, &digit_pairs[static_cast<std::size_t>(top % 100) * 2], 2);
+    const std::uint64_t rest = v % sixteen;
+    put_eight_digits(static_cast<std::uint32_t>(rest / eight), out + 3);
+    put_eight_digits(static_cast<std::uint32_t>(rest % eight), out + 11);
+}
+
 // Writes the n lowest decimal digits of v, leading zeros too, as characters into out[0, n):
 // nine at a time while more are left, then two at a time.
 template <class word>

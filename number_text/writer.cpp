@@ -91,8 +91,7 @@ struct finite_text {
         const std::int64_t shown = std::clamp<std::int64_t>(d.count - 1 - first, 0, fraction);
         const std::int64_t zeros = std::clamp<std::int64_t>(-(first + 1), 0, shown);
         out.repeat('0', zeros);
-        for (std::int64_t i = first + 1 + zeros; i <= first + shown; ++i)
-            out.put(d.digit[i]);
+        out.put(d.digit + first + 1 + zeros, d.digit + first + 1 + shown);
         out.repeat('0', fraction - shown);
         if (scientific)
             write_exponent(out);
@@ -179,7 +178,7 @@ private:
         text.point = text.fraction > 0 || showpoint;
         if (text.scientific)
             text.exponent_digits =
-                std::max(least_.count(), decimal_digits(static_cast<unsigned>(std::abs(first))));
+                std::max(least_.count(), std::abs(first) >= 100 ? max_exponent_digits : 2);
         return text;
     }
 

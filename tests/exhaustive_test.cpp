@@ -1,5 +1,6 @@
 // Every finite float, on every core: printed as printf prints it, and read back from nine
-// significant digits to the same bits. The reference is std::to_chars, which the standard
+// significant digits to the same bits; and every block of eight and of nine decimal digits the
+// writer puts. The reference is std::to_chars, which the standard
 // defines as printf's %.*g, and whose implementation is the C++ library's own: as independent
 // of ours as the C library's snprintf, at a quarter of its cost. Streams are made once per
 // thread, over buffers used again for every float.
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "helpers.h"
+#include "machine_integers.h"
 #include "number_text.h"
 
 namespace {
@@ -119,6 +122,43 @@ TEST(Exhaustive, ReadsEveryFloatBackFromNineDigits)
         return bits_of(v) == bits && s.stream.rdstate() == std::ios_base::eofbit;
     });
     EXPECT_EQ(failed, 0u);
+}
+
+// Runs put(v, out) for every v below 10^digits, spread over all cores, against a decimal
+// odometer that counts up beside it; returns how many differ.
+template <int digits, class Put>
+std::uint64_t for_every_block(Put put)
+{
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const std::uint64_t all = number_text::detail::powers<10, std::uint64_t>::of(digits);
+    constexpr std::uint64_t slice = 1'000'000;
+    std::atomic<std::uint64_t> next{0}, failed{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::uint64_t start; (start = next.fetch_add(slice)) < all;) {
+                char expected[std::size_t{digits} + 1], got[std::size_t{digits}];
+                std::snprintf(expected, sizeof expected, "%0*llu", digits,
+                              static_cast<unsigned long long>(start));
+                for (std::uint64_t v = start; v < std::min(start + slice, all); ++v) {
+                    put(static_cast<std::uint32_t>(v), got);
+                    if (std::memcmp(got, expected, digits) != 0 && ++failed <= 3)
+                        std::fprintf(stderr, "wrong for %llu\n",
+                                     static_cast<unsigned long long>(v));
+                    for (int i = digits - 1; i >= 0 && ++expected[i] > '9'; --i)
+                        expected[i] = '0';
+                }
+            }
+        });
+    for (std::thread& t : pool)
+        t.join();
+    return failed;
+}
+
+TEST(Exhaustive, WritesEveryBlockOfEightAndNineDigits)
+{
+    EXPECT_EQ(for_every_block<8>(number_text::detail::put_eight_digits), 0u);
+    EXPECT_EQ(for_every_block<9>(number_text::detail::put_nine_digits), 0u);
 }
 
 }  // namespace
