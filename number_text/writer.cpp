@@ -91,7 +91,8 @@ struct finite_text {
         const std::int64_t shown = std::clamp<std::int64_t>(d.count - 1 - first, 0, fraction);
         const std::int64_t zeros = std::clamp<std::int64_t>(-(first + 1), 0, shown);
         out.repeat('0', zeros);
-        out.put(d.digit + first + 1 + zeros, d.digit + first + 1 + shown);
+        for (std::int64_t i = first + 1 + zeros; i <= first + shown; ++i)
+            out.put(d.digit[i]);
         out.repeat('0', fraction - shown);
         if (scientific)
             write_exponent(out);
