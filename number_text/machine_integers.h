@@ -34,25 +34,6 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
-// Writes the 9 decimal digits of v < 10^9, leading zeros too, into out[0, 9). v × m / 2^57, m =
-// ceil(2^57 / 10^8), is v / 10^8 + ε with ε = v (m - 2^57 / 10^8) / 2^57 < 1.7 × 10^-9: its whole
-// part is the first digit, and its fraction, times 100 at each of four steps, gives the next
-// two, exactly. Where a step's fraction is t / 10^k + ε × 100^j, k = 8 - 2j, the fraction of
-// 100t / 10^k is at most 1 - 10^(2-k) and ε × 100^(j+1) is below 10^(2-k); at the last, 100t /
-// 10^k is whole and ε × 10^8 below 1. Masked fractions below 2^57, times 100, fit 64 bits.
-inline void put_nine_digits(std::uint32_t v, char* out)
-{
-    constexpr int point = 57;
-    constexpr std::uint64_t m = ((std::uint64_t{1} << point) + 99'999'999) / 100'000'000;
-    constexpr std::uint64_t fraction = (std::uint64_t{1} << point) - 1;
-    std::uint64_t y = v * m;
-    out[0] = static_cast<char>('0' + (y >> point));
-    for (int i = 1; i < 9; i += 2) {
-        y = (y & fraction) * 100;
-        std::memcpy(out + i, &digit_pairs[static_cast<std::size_t>(y >> point) * 2], 2);
-    }
-}
-
 // Writes the 8 decimal digits of v < 10^8, leading zeros too, into out[0, 8), in the lanes of a
 // 64-bit word: two of 32 bits hold v / 10^4 and v % 10^4, then four of 16 bits their quotients
 // and remainders by 100, then eight bytes the digits, the first in the lowest. Each lane's
@@ -86,14 +67,14 @@ inline void put_nineteen_digits(std::uint64_t v, char* out)
 }
 
 // Writes the n lowest decimal digits of v, leading zeros too, as characters into out[0, n):
-// nine at a time while more are left, then two at a time.
+// eight at a time while more are left, then two at a time.
 template <class word>
 void put_digits(word v, char* out, int n)
 {
-    constexpr std::uint32_t nine = 1'000'000'000;
-    if constexpr (sizeof(word) > sizeof nine)  // a 32-bit word is written in pairs alone
-        for (; n > 9; n -= 9, v /= nine)
-            put_nine_digits(static_cast<std::uint32_t>(v % nine), out + n - 9);
+    constexpr std::uint32_t eight = 100'000'000;
+    if constexpr (sizeof(word) > sizeof eight)  // a 32-bit word is written in pairs alone
+        for (; n > 8; n -= 8, v /= eight)
+            put_eight_digits(static_cast<std::uint32_t>(v % eight), out + n - 8);
 #pragma GCC unroll 1
     for (; n >= 2; n -= 2, v /= 100)
         std::memcpy(out + n - 2, &digit_pairs[static_cast<std::size_t>(v % 100) * 2], 2);

@@ -1,9 +1,9 @@
 // Every finite float, on every core: printed as printf prints it, and read back from nine
-// significant digits to the same bits; and every block of eight and of nine decimal digits the
-// writer puts. The reference is std::to_chars, which the standard
-// defines as printf's %.*g, and whose implementation is the C++ library's own: as independent
-// of ours as the C library's snprintf, at a quarter of its cost. Streams are made once per
-// thread, over buffers used again for every float.
+// significant digits to the same bits; and every block of eight decimal digits the writer puts.
+// The reference is std::to_chars, which the standard defines as printf's %.*g, and whose
+// implementation is the C++ library's own: as independent of ours as the C library's snprintf,
+// at a quarter of its cost. Streams are made once per thread, over buffers used again for every
+// float.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,10 +155,9 @@ std::uint64_t for_every_block(Put put)
     return failed;
 }
 
-TEST(Exhaustive, WritesEveryBlockOfEightAndNineDigits)
+TEST(Exhaustive, WritesEveryBlockOfEightDigits)
 {
     EXPECT_EQ(for_every_block<8>(number_text::detail::put_eight_digits), 0u);
-    EXPECT_EQ(for_every_block<9>(number_text::detail::put_nine_digits), 0u);
 }
 
 }  // namespace

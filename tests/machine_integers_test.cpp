@@ -1,6 +1,6 @@
-// The writing of decimal digits in blocks, against snprintf: the blocks of eight and nine digits
-// at their ends and at every power of ten, and on a sample between (the exhaustive checks take
-// every one), and chunks of nineteen on random values.
+// The writing of decimal digits in blocks, against snprintf: the block of eight digits at its
+// ends and at every power of ten, and on a sample between (the exhaustive checks take every
+// one), and chunks of nineteen on random values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 namespace {
 
 using number_text::detail::put_eight_digits;
-using number_text::detail::put_nine_digits;
 using number_text::detail::put_nineteen_digits;
 
 std::string printed(std::uint64_t v, int digits)
@@ -50,8 +49,6 @@ TEST(DigitBlocks, AreWrittenAsPrintfWritesThem)
 {
     expect_blocks<8>(
         [](std::uint64_t v, char* out) { put_eight_digits(static_cast<std::uint32_t>(v), out); });
-    expect_blocks<9>(
-        [](std::uint64_t v, char* out) { put_nine_digits(static_cast<std::uint32_t>(v), out); });
     std::mt19937_64 random(19);
     for (int i = 0; i < 100'000; ++i) {
         const std::uint64_t v = i < 2 ? 9'999'999'999'999'999'999u * static_cast<unsigned>(i)
