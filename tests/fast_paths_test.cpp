@@ -176,8 +176,8 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
             const double v = c.floats ? static_cast<double>(float_of(
                                             static_cast<std::uint32_t>(random() % infinity_bits)))
                                       : random_double(random);
-            // fast_digits also sends a fraction of few digits to the exact way, where it is
-            // cheap; what counts here is what the fast ways cannot decide.
+            // fast_digits writes a fraction of few digits from its expansion rather than the
+            // wide way: what counts here is what the fast ways cannot decide.
             declined += narrow_digits(v, c.to, d) || wide_digits(v, c.to, d) ? 0 : 1;
         }
         EXPECT_LE(declined, c.most * count);
@@ -301,6 +301,11 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         // Through the exact 10^4, 2^52 - 0.5 gives a value above 2^65: declined, as every one
         // from 2^63 up.
         {4503599627370495.5, {true, 4}, false, "45035996273704955 at 15"},
+        // Short fractions, written from their expansions: a float's at 40 digits, and one whose
+        // first digit stands a place above the bit length's guess, a tie one digit past those
+        // kept, rounded to even.
+        {3.1415927410125732, {false, 40}, false, "31415927410125732421875 at 0"},
+        {10 + 0x1p-20, {false, 21}, false, "100000009536743164062 at 1"},
         // Past 17 digits: the 192-bit way, and ties through it, at 10^5 through 10^-13.
         {0x1.fffffffffffffp+46, {false, 20}, false, "14073748835532798438 at 14"},
         {0.1, {false, 40}, false, "1000000000000000055511151231257827021182 at -1"},
