@@ -24,9 +24,6 @@ struct decimal {
 
     // The place of the first digit; 0 for zero.
     std::int64_t first_place() const { return count == 0 ? 0 : last_place + count - 1; }
-
-    // The digit standing i places after the first, '0' beyond either end.
-    char at(std::int64_t i) const { return i >= 0 && i < count ? digit[i] : '0'; }
 };
 
 }  // namespace number_text::detail

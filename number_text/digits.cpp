@@ -350,7 +350,7 @@ bool short_fraction(format::parts x, int top, rounding to)
     const u64 odd = x.significand >> zeros;
     const int last = x.place + zeros;
     // 5^-last has floor(-last × log2 5) + 1 bits; with odd, at most 128 fit two words, and
-    // -last is at most 55: two factors of 5^27 or less.
+    // -last is at most 54: two factors of 5^27 or less.
     if (64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
         return false;
     using five = powers<5, u64>;
