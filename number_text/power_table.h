@@ -1,5 +1,5 @@
-// Internal: powers of ten as 64-bit significands, for the fast paths, made at compile time from
-// the exact powers and checked against them there.
+// Internal: powers of ten as 64-bit and 192-bit significands, for the fast paths, made at
+// compile time from the exact powers and checked against them there.
 #ifndef NUMBER_TEXT_POWER_TABLE_H
 #define NUMBER_TEXT_POWER_TABLE_H
 
