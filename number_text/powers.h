@@ -14,8 +14,7 @@ class powers {
 public:
     static_assert(base >= 2);
 
-    // The largest exponent whose power fits a word: for 32 bits, 31 for 2, 13 for 5, 9 for 10;
-    // for 64 bits, 19 for 10.
+    // The largest exponent whose power fits a word: for 64 bits, 63 for 2, 27 for 5, 19 for 10.
     static constexpr int largest = [] {
         int k = 0;
         for (word p = base; p <= std::numeric_limits<word>::max() / base; p *= base)
@@ -42,8 +41,8 @@ private:
 // The decimal digits that one 64-bit limb holds, or one factor of 10 multiplies by: 10^19 fits.
 inline constexpr int limb_digits = powers<10, std::uint64_t>::largest;
 
-static_assert(powers<2>::largest == 31 && powers<5>::largest == 13 && powers<10>::largest == 9);
-static_assert(powers<10, std::uint64_t>::largest == 19);
+static_assert(powers<2, std::uint64_t>::largest == 63 && powers<5, std::uint64_t>::largest == 27 &&
+              powers<10, std::uint64_t>::largest == 19);
 
 }  // namespace number_text::detail
 
