@@ -385,7 +385,7 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
         return narrow_way(x, top, r, out) ||
-               (short_fraction(x, top, r) ? short_digits(x, r, out) : wide_way(x, top, r, out));
+               (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out);
     });
 }
 

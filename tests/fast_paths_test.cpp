@@ -176,9 +176,7 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
             const double v = c.floats ? static_cast<double>(float_of(
                                             static_cast<std::uint32_t>(random() % infinity_bits)))
                                       : random_double(random);
-            // fast_digits writes a fraction of few digits from its expansion rather than the
-            // wide way: what counts here is what the fast ways cannot decide.
-            declined += narrow_digits(v, c.to, d) || wide_digits(v, c.to, d) ? 0 : 1;
+            declined += fast_digits(v, c.to, d) ? 0 : 1;
         }
         EXPECT_LE(declined, c.most * count);
     }
