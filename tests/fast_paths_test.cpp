@@ -304,6 +304,10 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         // kept, rounded to even.
         {3.1415927410125732, {false, 40}, false, "31415927410125732421875 at 0"},
         {10 + 0x1p-20, {false, 21}, false, "100000009536743164062 at 1"},
+        // 3 × 2^-54, whose expansion 3 × 5^54 has 127 bits, is written from it; 3 × 2^-55's,
+        // 3 × 5^55, is above 2^128, and so the wide way writes it.
+        {0x1.8p-53, {false, 39}, false, "166533453693773481063544750213623046875 at -16"},
+        {0x1.8p-54, {false, 39}, false, "832667268468867405317723751068115234375 at -17"},
         // Past 17 digits: the 192-bit way, and ties through it, at 10^5 through 10^-13.
         {0x1.fffffffffffffp+46, {false, 20}, false, "14073748835532798438 at 14"},
         {0.1, {false, 40}, false, "1000000000000000055511151231257827021182 at -1"},

@@ -126,6 +126,10 @@ TEST(Write, WritesTheExponentDigitsItsLocaleWasMadeWith)
         EXPECT_EQ(print(1e6, {}, least), two ? "1e+06" : "1e+006");
         EXPECT_EQ(print(1.5e-7, {}, least), two ? "1.5e-07" : "1.5e-007");
         EXPECT_EQ(print(2.5e123, {}, least), "2.5e+123");
+        // Three digits from 100 on, either way.
+        EXPECT_EQ(print(1e99, {}, least), two ? "1e+99" : "1e+099");
+        EXPECT_EQ(print(1e100, {}, least), "1e+100");
+        EXPECT_EQ(print(1e-100, {}, least), "1e-100");
         EXPECT_EQ(print(12.5, {}, least), "12.5");
     }
     // The library's own default, not the test helper's.
