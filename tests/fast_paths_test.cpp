@@ -267,6 +267,9 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {0.1, {false, 17}, true, "10000000000000001 at -1"},  // 0.55 of a unit: 56 units off
         // 2.4e-7 of a unit below a midpoint, 6e-5 of the high word's: exact through 10^11.
         {400313.9088041348, {false, 17}, true, "40031390880413481 at 5"},
+        // The high word's rest exactly at the midpoint, through the inexact 10^-53: the value
+        // lies above the product, and so above the midpoint, and rounds up.
+        {0x1.6ac78e06e45e7p+232, {false, 17}, true, "97805162660374825 at 69"},
         // 6e-5 of a unit off one, through the inexact 10^-9: within the error bound.
         {1.4288179237891994e+25, {false, 17}, false, "14288179237891994 at 25"},
         // Through 10^28, the first power of ten that 64 bits do not hold: the midpoint lies
