@@ -39,11 +39,13 @@ struct divisor {
         const std::uint64_t q0 = p.low + low;
         std::uint64_t q = p.high + high + (q0 < low ? 1 : 0) + 1;  // the quotient, or one more
         std::uint64_t r = low - q * normalized;
-        if (r > q0) {  // one more: the remainder went below 0, and wrapped
+        // Branches, not selects, for the corrections: clang would otherwise compute both sides
+        // of each at every step.
+        if (__builtin_expect(r > q0, 0)) {  // one more: the remainder went below 0, and wrapped
             --q;
             r += normalized;
         }
-        if (r >= normalized) {  // seldom: one less
+        if (__builtin_expect(r >= normalized, 0)) {  // seldom: one less
             ++q;
             r -= normalized;
         }
