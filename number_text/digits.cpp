@@ -150,9 +150,7 @@ template <int bits>
 {
     static constexpr divisor chunk{powers<10, u64>::of(limb_digits)};
     u64 chunks[decimal_capacity];
-    int count = 0;
-    while (n.size() != 0)
-        chunks[count++] = n.divide(chunk);
+    const int count = n.divide_out(chunk, chunks);
     d.count = 0;
     int i = count - 1;
     for (int length = decimal_digits(chunks[i]); i >= 0 && d.count < most;
@@ -425,14 +423,19 @@ void exact_digits(double v, rounding to, scientific_digits& d)
     // n = significand × 5^s × 2^(place + s), or for s < 0 that divided by 5^-s: the floor of
     // the floor is the floor of the whole quotient.
     fixed_integer<exact_bits> n;
-    n.assign(significand);
-    if (s > 0)
-        n.multiply_by_power<5>(s);
-    if (place + s >= 0) {
-        n.shift_left(place + s);
+    const int shift = place + s;
+    if (s <= 0 && shift >= 0) {  // a whole number, or a large value: shifted as it is set
+        n.assign(significand, shift);
     } else {
-        d.inexact = n.any_below(-(place + s));
-        n.shift_right(-(place + s));
+        n.assign(significand);
+        if (s > 0)
+            n.multiply_by_power<5>(s);
+        if (shift >= 0) {
+            n.shift_left(shift);
+        } else {
+            d.inexact = n.any_below(-shift);
+            n.shift_right(-shift);
+        }
     }
     if (s < 0 && n.divide_by_power<5>(-s))
         d.inexact = true;

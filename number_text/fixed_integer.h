@@ -102,6 +102,50 @@ using u64 = std::uint64_t;
     return rest;
 }
 
+// limbs divided by by.normalized again and again until they are 0, the remainders into out, the
+// first first; returns how many.
+[[gnu::noinline]] constexpr int divide_out(u64* limb, int size, const divisor& by, u64* out)
+{
+    const divisor d = by;
+    int count = 0;
+    while (size > 0) {
+        u64 rest = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            const wide step = d.divide(rest, limb[i]);
+            limb[i] = step.high;
+            rest = step.low;
+        }
+        out[count++] = rest;
+        while (size > 0 && limb[size - 1] == 0)
+            --size;
+    }
+    return count;
+}
+
+// limbs divided by by.normalized `times` times, each quotient without its top zero limbs; returns
+// how many limbs are left, and whether any remainder was not 0.
+struct divided {
+    int size;
+    bool lost;
+};
+[[gnu::noinline]] constexpr divided divide_times(u64* limb, int size, const divisor& by, int times)
+{
+    const divisor d = by;
+    bool lost = false;
+    for (; times > 0 && size > 0; --times) {
+        u64 rest = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            const wide step = d.divide(rest, limb[i]);
+            limb[i] = step.high;
+            rest = step.low;
+        }
+        lost |= rest != 0;
+        while (size > 0 && limb[size - 1] == 0)
+            --size;
+    }
+    return {size, lost};
+}
+
 // limbs << bits, 0 < bits < 64; returns the bits shifted out of the top.
 [[gnu::noinline]] constexpr u64 shift_left(u64* limb, int size, int bits)
 {
@@ -145,12 +189,18 @@ public:
     constexpr int size() const { return size_; }
     constexpr u64 limb(int i) const { return i >= 0 && i < size_ && i < capacity ? limb_[i] : 0; }
 
-    // *this = v
-    constexpr void assign(u64 v)
+    // *this = v × 2^bits, bits >= 0.
+    constexpr void assign(u64 v, int bits = 0)
     {
-        size_ = 0;
-        if (v != 0)
-            push(v);
+        const int whole = bits / 64;
+        bits %= 64;
+        assert(whole + 2 <= capacity);
+        for (int i = 0; i < whole; ++i)
+            limb_[i] = 0;
+        limb_[whole] = v << bits;
+        limb_[whole + 1] = bits == 0 ? 0 : v >> (64 - bits);
+        size_ = whole + 2;
+        trim();
     }
 
     // *this = *this × m + a
@@ -183,6 +233,16 @@ public:
         return rest >> d.shift;
     }
 
+    // Divides *this by d, whose top bit is set, until it is 0, and puts the remainders into
+    // out, the first first, as many as it returns: its digits in base d, last first.
+    constexpr int divide_out(const divisor& d, u64* out)
+    {
+        assert(d.shift == 0);
+        const int count = limbs::divide_out(limb_, size_, d, out);
+        size_ = 0;
+        return count;
+    }
+
     // *this /= base^k, k >= 0, rounded down; returns whether anything was lost. The steps by
     // base^largest divide by it shifted to its top bit, the whole number shifted once as much
     // for all of them: by at most 63 bits, which the limb above the capacity holds.
@@ -194,9 +254,9 @@ public:
         const int steps = k / p::largest;
         assert(steps * leading_zeros(p::of(p::largest)) < 64);
         shift_left(steps * leading_zeros(p::of(p::largest)));
-        bool lost = false;
-        for (int i = 0; i < steps; ++i)
-            lost |= divide(largest) != 0;
+        const limbs::divided left = limbs::divide_times(limb_, size_, largest, steps);
+        size_ = left.size;
+        bool lost = left.lost;
         if (k % p::largest > 0)
             lost |= divide(divisor{p::of(k % p::largest)}) != 0;
         return lost;

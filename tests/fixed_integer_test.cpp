@@ -69,6 +69,11 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
     binary zero;
     zero.shift_left(100);
     EXPECT_EQ(zero.bit_length(), 0);
+    binary set_shifted;
+    set_shifted.assign(UINT64_MAX, 77);  // (2^64 - 1) × 2^77, set at once
+    EXPECT_EQ(hex(set_shifted), "1fffffffffffffffe0000000000000000000");
+    set_shifted.assign(0, 200);
+    EXPECT_EQ(set_shifted.size(), 0);
     // Right shifts, rounded down, within a limb, by whole limbs, and past the top (Python's >>).
     struct shift_case {
         int bits;
@@ -141,9 +146,19 @@ TEST(ExactInteger, HoldsTheLongestDouble)
     EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
 
     exact largest;
-    largest.assign((std::uint64_t{1} << 53) - 1);
-    largest.shift_left(971);
+    largest.assign((std::uint64_t{1} << 53) - 1, 971);
     const std::string largest_digits = digits_of(largest);
+    // The same digits 19 at a time, as the writer takes them.
+    std::uint64_t chunks[20];
+    exact again = largest;
+    const int count = again.divide_out(divisor{10'000'000'000'000'000'000u}, chunks);
+    EXPECT_EQ(again.size(), 0);
+    std::string by_chunks = std::to_string(chunks[count - 1]);
+    for (int i = count - 2; i >= 0; --i) {
+        const std::string chunk = std::to_string(chunks[i]);
+        by_chunks += std::string(19 - chunk.size(), '0') + chunk;
+    }
+    EXPECT_EQ(by_chunks, largest_digits);
     EXPECT_EQ(largest_digits.size(), 309u);
     EXPECT_EQ(largest_digits.substr(0, 30), "179769313486231570814527423731");
     EXPECT_EQ(largest_digits.substr(largest_digits.size() - 30), "919299881250404026184124858368");
