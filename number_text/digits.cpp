@@ -422,12 +422,10 @@ void exact_digits(double v, rounding to, scientific_digits& d)
                                      : -(-wanted / step * step));
     // n = significand × 5^s × 2^(place + s), or for s < 0 that divided by 5^-s: the floor of
     // the floor is the floor of the whole quotient.
-    fixed_integer<exact_bits> n;
     const int shift = place + s;
-    if (s <= 0 && shift >= 0) {  // a whole number, or a large value: shifted as it is set
-        n.assign(significand, shift);
-    } else {
-        n.assign(significand);
+    const bool at_once = s <= 0 && shift >= 0;  // a whole number, or a large value: no product
+    fixed_integer<exact_bits> n(significand, at_once ? shift : 0);
+    if (!at_once) {
         if (s > 0)
             n.multiply_by_power<5>(s);
         if (shift >= 0) {

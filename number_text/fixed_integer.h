@@ -189,18 +189,26 @@ public:
     constexpr int size() const { return size_; }
     constexpr u64 limb(int i) const { return i >= 0 && i < size_ && i < capacity ? limb_[i] : 0; }
 
-    // *this = v × 2^bits, bits >= 0.
-    constexpr void assign(u64 v, int bits = 0)
+    constexpr fixed_integer() = default;
+
+    // v × 2^bits, bits >= 0, set at once on limbs that start at 0.
+    constexpr fixed_integer(u64 v, int bits)
     {
         const int whole = bits / 64;
         bits %= 64;
         assert(whole + 2 <= capacity);
-        for (int i = 0; i < whole; ++i)
-            limb_[i] = 0;
         limb_[whole] = v << bits;
         limb_[whole + 1] = bits == 0 ? 0 : v >> (64 - bits);
         size_ = whole + 2;
         trim();
+    }
+
+    // *this = v
+    constexpr void assign(u64 v)
+    {
+        size_ = 0;
+        if (v != 0)
+            push(v);
     }
 
     // *this = *this × m + a

@@ -69,11 +69,9 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
     binary zero;
     zero.shift_left(100);
     EXPECT_EQ(zero.bit_length(), 0);
-    binary set_shifted;
-    set_shifted.assign(UINT64_MAX, 77);  // (2^64 - 1) × 2^77, set at once
+    const binary set_shifted(UINT64_MAX, 77);  // (2^64 - 1) × 2^77, set at once
     EXPECT_EQ(hex(set_shifted), "1fffffffffffffffe0000000000000000000");
-    set_shifted.assign(0, 200);
-    EXPECT_EQ(set_shifted.size(), 0);
+    EXPECT_EQ(binary(0, 200).size(), 0);
     // Right shifts, rounded down, within a limb, by whole limbs, and past the top (Python's >>).
     struct shift_case {
         int bits;
@@ -145,8 +143,7 @@ TEST(ExactInteger, HoldsTheLongestDouble)
     EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
     EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
 
-    exact largest;
-    largest.assign((std::uint64_t{1} << 53) - 1, 971);
+    const exact largest((std::uint64_t{1} << 53) - 1, 971);
     const std::string largest_digits = digits_of(largest);
     // The same digits 19 at a time, as the writer takes them.
     std::uint64_t chunks[20];
