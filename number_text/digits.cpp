@@ -85,6 +85,9 @@ rounded scaled(format::parts x, std::int64_t scale)
     return {kept, false};
 }
 
+// 10^19, by which the long ways split an integer into chunks of limb_digits digits.
+constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
+
 // The writing of digits for the paths that %g does not take, out of line: one copy of it.
 [[gnu::noinline]] void put_long_digits(u64 v, char* out, int n)
 {
@@ -148,9 +151,8 @@ template <int bits>
 [[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
                                    scientific_digits& d)
 {
-    static constexpr divisor chunk{powers<10, u64>::of(limb_digits)};
     u64 chunks[decimal_capacity];
-    const int count = n.divide_out(chunk, chunks);
+    const int count = n.divide_out(chunk_divisor, chunks);
     d.count = 0;
     int i = count - 1;
     for (int length = decimal_digits(chunks[i]); i >= 0 && d.count < most;
@@ -178,8 +180,7 @@ template <int bits>
     for (; n.high > ten_to_38.high || (n.high == ten_to_38.high && n.low >= ten_to_38.low); ++top)
         n = {n.high - ten_to_38.high - (n.low < ten_to_38.low ? 1 : 0), n.low - ten_to_38.low};
     // Now n < 10^38, whose high word is below 10^19: the quotient fits a word.
-    static constexpr divisor half{powers<10, u64>::of(limb_digits)};
-    const wide split = half.divide(n.high, n.low);
+    const wide split = chunk_divisor.divide(n.high, n.low);
     d.count = 0;
     if (top != 0) {
         d.digit[d.count++] = static_cast<char>('0' + top);

@@ -89,11 +89,11 @@ using u64 = std::uint64_t;
     return carry;
 }
 
-// limbs / d.normalized, limb by limb from the top; returns the remainder.
-[[gnu::noinline]] constexpr u64 divide(u64* limb, int size, const divisor& by)
+// One pass of the long division of limbs by d.normalized, limb by limb from the top; returns the
+// remainder. d is the caller's copy, which the stores to limbs cannot change.
+constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
 {
-    const divisor d = by;  // a copy, which the stores to limbs cannot change
-    u64 rest = 0;          // below d.normalized
+    u64 rest = 0;  // below d.normalized
     for (int i = size - 1; i >= 0; --i) {
         const wide step = d.divide(rest, limb[i]);
         limb[i] = step.high;
@@ -102,28 +102,34 @@ using u64 = std::uint64_t;
     return rest;
 }
 
+// How many limbs there are up to the highest that is not 0.
+constexpr int significant(const u64* limb, int size)
+{
+    while (size > 0 && limb[size - 1] == 0)
+        --size;
+    return size;
+}
+
+// limbs / by.normalized; returns the remainder.
+[[gnu::noinline]] constexpr u64 divide(u64* limb, int size, const divisor& by)
+{
+    const divisor d = by;
+    return divide_pass(limb, size, d);
+}
+
 // limbs divided by by.normalized again and again until they are 0, the remainders into out, the
 // first first; returns how many.
 [[gnu::noinline]] constexpr int divide_out(u64* limb, int size, const divisor& by, u64* out)
 {
     const divisor d = by;
     int count = 0;
-    while (size > 0) {
-        u64 rest = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const wide step = d.divide(rest, limb[i]);
-            limb[i] = step.high;
-            rest = step.low;
-        }
-        out[count++] = rest;
-        while (size > 0 && limb[size - 1] == 0)
-            --size;
-    }
+    for (; size > 0; size = significant(limb, size))
+        out[count++] = divide_pass(limb, size, d);
     return count;
 }
 
-// limbs divided by by.normalized `times` times, each quotient without its top zero limbs; returns
-// how many limbs are left, and whether any remainder was not 0.
+// limbs divided by by.normalized `times` times; returns how many limbs are left, and whether any
+// remainder was not 0.
 struct divided {
     int size;
     bool lost;
@@ -132,17 +138,8 @@ struct divided {
 {
     const divisor d = by;
     bool lost = false;
-    for (; times > 0 && size > 0; --times) {
-        u64 rest = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const wide step = d.divide(rest, limb[i]);
-            limb[i] = step.high;
-            rest = step.low;
-        }
-        lost |= rest != 0;
-        while (size > 0 && limb[size - 1] == 0)
-            --size;
-    }
+    for (; times > 0 && size > 0; --times, size = significant(limb, size))
+        lost |= divide_pass(limb, size, d) != 0;
     return {size, lost};
 }
 
@@ -258,10 +255,11 @@ public:
     bool divide_by_power(int k)
     {
         using p = powers<base, u64>;
-        static constexpr divisor largest{p::of(p::largest) << leading_zeros(p::of(p::largest))};
+        constexpr int shift = leading_zeros(p::of(p::largest));
+        static constexpr divisor largest{p::of(p::largest) << shift};
         const int steps = k / p::largest;
-        assert(steps * leading_zeros(p::of(p::largest)) < 64);
-        shift_left(steps * leading_zeros(p::of(p::largest)));
+        assert(steps * shift < 64);
+        shift_left(steps * shift);
         const limbs::divided left = limbs::divide_times(limb_, size_, largest, steps);
         size_ = left.size;
         bool lost = left.lost;
@@ -329,11 +327,7 @@ private:
         limb_[size_++] = v;
     }
 
-    constexpr void trim()
-    {
-        while (size_ > 0 && limb_[size_ - 1] == 0)
-            --size_;
-    }
+    constexpr void trim() { size_ = limbs::significant(limb_, size_); }
 
     u64 limb_[std::size_t{capacity}]{};  // only [0, size_) is ever read
     int size_ = 0;
