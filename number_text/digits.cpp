@@ -151,7 +151,7 @@ template <int bits>
 [[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
                                    scientific_digits& d)
 {
-    u64 chunks[decimal_capacity];
+    u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
     const int count = n.divide_out(chunk_divisor, chunks);
     d.count = 0;
     int i = count - 1;

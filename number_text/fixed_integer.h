@@ -35,9 +35,9 @@ struct divisor {
     constexpr wide divide(std::uint64_t high, std::uint64_t low) const
     {
         assert(high < normalized);
-        const wide p = multiply(reciprocal, high);
-        const std::uint64_t q0 = p.low + low;
-        std::uint64_t q = p.high + high + (q0 < low ? 1 : 0) + 1;  // the quotient, or one more
+        const wide p = multiply_add(reciprocal, high, low);
+        const std::uint64_t q0 = p.low;
+        std::uint64_t q = p.high + high + 1;  // the quotient, or one more
         std::uint64_t r = low - q * normalized;
         // Branches, not selects, for the corrections: clang would otherwise compute both sides
         // of each at every step.
@@ -77,14 +77,13 @@ namespace limbs {
 
 using u64 = std::uint64_t;
 
-// limbs × m + carry; returns the limb carried out. Each limb × m + carry is at most (2^64 - 1)^2 +
-// 2^64 - 1, below 2^128.
+// limbs × m + carry; returns the limb carried out.
 [[gnu::noinline]] constexpr u64 multiply_add(u64* limb, int size, u64 m, u64 carry)
 {
     for (int i = 0; i < size; ++i) {
-        const wide p = multiply(limb[i], m);
-        limb[i] = p.low + carry;
-        carry = p.high + (limb[i] < carry ? 1 : 0);
+        const wide p = detail::multiply_add(limb[i], m, carry);
+        limb[i] = p.low;
+        carry = p.high;
     }
     return carry;
 }
@@ -100,6 +99,22 @@ constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
         rest = step.low;
     }
     return rest;
+}
+
+// Two passes at once: the second divides the first's quotient limbs as they come, from the top,
+// so that each limb is loaded and stored once for both. Returns the first pass's remainder in
+// low, the second's in high.
+constexpr wide divide_two_passes(u64* limb, int size, const divisor& d)
+{
+    u64 first = 0, second = 0;  // below d.normalized
+    for (int i = size - 1; i >= 0; --i) {
+        const wide a = d.divide(first, limb[i]);
+        const wide b = d.divide(second, a.high);
+        limb[i] = b.high;
+        first = a.low;
+        second = b.low;
+    }
+    return {second, first};
 }
 
 // How many limbs there are up to the highest that is not 0.
@@ -118,14 +133,18 @@ constexpr int significant(const u64* limb, int size)
 }
 
 // limbs divided by by.normalized again and again until they are 0, the remainders into out, the
-// first first; returns how many.
+// first first, two passes at a time; returns how many, the last not 0. out has room for one more:
+// where the first pass of the last two leaves 0, the second's remainder is that 0.
 [[gnu::noinline]] constexpr int divide_out(u64* limb, int size, const divisor& by, u64* out)
 {
     const divisor d = by;
     int count = 0;
-    for (; size > 0; size = significant(limb, size))
-        out[count++] = divide_pass(limb, size, d);
-    return count;
+    for (; size > 0; size = significant(limb, size)) {
+        const wide rests = divide_two_passes(limb, size, d);
+        out[count++] = rests.low;
+        out[count++] = rests.high;
+    }
+    return count > 0 && out[count - 1] == 0 ? count - 1 : count;
 }
 
 // limbs divided by by.normalized `times` times; returns how many limbs are left, and whether any
@@ -138,8 +157,14 @@ struct divided {
 {
     const divisor d = by;
     bool lost = false;
-    for (; times > 0 && size > 0; --times, size = significant(limb, size))
+    for (; times >= 2 && size > 0; times -= 2, size = significant(limb, size)) {
+        const wide rests = divide_two_passes(limb, size, d);
+        lost |= (rests.high | rests.low) != 0;
+    }
+    if (times == 1 && size > 0) {
         lost |= divide_pass(limb, size, d) != 0;
+        size = significant(limb, size);
+    }
     return {size, lost};
 }
 

@@ -6,6 +6,10 @@
 
 namespace number_text::detail {
 
+#ifdef __SIZEOF_INT128__
+__extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
+#endif
+
 struct wide {
     std::uint64_t high;
     std::uint64_t low;
@@ -15,7 +19,6 @@ struct wide {
 constexpr wide multiply(std::uint64_t a, std::uint64_t b)
 {
 #ifdef __SIZEOF_INT128__
-    __extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
     const u128 p = static_cast<u128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
@@ -27,6 +30,20 @@ constexpr wide multiply(std::uint64_t a, std::uint64_t b)
     const std::uint64_t middle = a1 * b0 + (low >> 32);
     const std::uint64_t cross = a0 * b1 + (middle & half);
     return {a1 * b1 + (middle >> 32) + (cross >> 32), cross << 32 | (low & half)};
+#endif
+}
+
+// a × b + c in full: at most (2^64 - 1)^2 + 2^64 - 1, below 2^128. One product and a two-word
+// addition, which the compiler sees whole where it has a 128-bit type.
+constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+#ifdef __SIZEOF_INT128__
+    const u128 p = static_cast<u128>(a) * b + c;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    const wide p = multiply(a, b);
+    const std::uint64_t low = p.low + c;
+    return {p.high + (low < c ? 1 : 0), low};
 #endif
 }
 
