@@ -230,8 +230,11 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 [[gnu::noinline]] bool wide_way(format::parts x, int top, rounding to, scientific_digits& d)
 {
     const int k = floor_log10_pow2(top);
-    if (to.fixed && k + to.digits > max_wide_fraction_digits)
-        return false;  // a large %f has at least as many past place k as below
+    // A large %f has at least as many digits past place k as below, and %e or %g all but the
+    // whole part's one or two.
+    if (to.fixed ? k + to.digits > max_wide_fraction_digits
+                 : to.digits - 2 > max_wide_fraction_digits)
+        return false;
     const int zeros = leading_zeros(x.significand);
     const wide_scaled_product s =
         times_power(x.significand << zeros, x.place - zeros, wide_power_of_ten(-k));
