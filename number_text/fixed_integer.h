@@ -89,13 +89,15 @@ using u64 = std::uint64_t;
 }
 
 // One pass of the long division of limbs by d.normalized, limb by limb from the top; returns the
-// remainder. d is the caller's copy, which the stores to limbs cannot change.
+// remainder. d is the caller's copy, which the stores to limbs cannot change. The loops step a
+// pointer down the limbs: with an index, clang keeps a counter beside it.
 constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
 {
     u64 rest = 0;  // below d.normalized
-    for (int i = size - 1; i >= 0; --i) {
-        const wide step = d.divide(rest, limb[i]);
-        limb[i] = step.high;
+    for (u64* l = limb + size; l != limb;) {
+        --l;
+        const wide step = d.divide(rest, *l);
+        *l = step.high;
         rest = step.low;
     }
     return rest;
@@ -107,10 +109,11 @@ constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
 constexpr wide divide_two_passes(u64* limb, int size, const divisor& d)
 {
     u64 first = 0, second = 0;  // below d.normalized
-    for (int i = size - 1; i >= 0; --i) {
-        const wide a = d.divide(first, limb[i]);
+    for (u64* l = limb + size; l != limb;) {
+        --l;
+        const wide a = d.divide(first, *l);
         const wide b = d.divide(second, a.high);
-        limb[i] = b.high;
+        *l = b.high;
         first = a.low;
         second = b.low;
     }
@@ -168,9 +171,12 @@ struct divided {
     return {size, lost};
 }
 
-// limbs << bits, 0 < bits < 64; returns the bits shifted out of the top.
+// limbs << bits, 0 < bits < 64, the top limb not 0; returns the bits shifted out of the top.
+// Zero limbs at the bottom, as a large value has many of, stay as they are.
 [[gnu::noinline]] constexpr u64 shift_left(u64* limb, int size, int bits)
 {
+    for (; *limb == 0; ++limb)
+        --size;
     const u64 out = limb[size - 1] >> (64 - bits);
     for (int i = size - 1; i > 0; --i)
         limb[i] = limb[i] << bits | limb[i - 1] >> (64 - bits);
