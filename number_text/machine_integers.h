@@ -36,18 +36,20 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 
 // Writes the 8 decimal digits of v < 10^8, leading zeros too, into out[0, 8), in the lanes of a
 // 64-bit word: two of 32 bits hold v / 10^4 and v % 10^4, then four of 16 bits their quotients
-// and remainders by 100, then eight bytes the digits, the first in the lowest. Each lane's
-// quotient is a product and a shift, exact there: y × 10486 / 2^20 exceeds y / 100 by less
-// than 0.003 for y < 10^4, and z × 103 / 2^10 exceeds z / 10 by less than 0.06 for z < 100,
-// while their fractions are at most 0.99 and 0.9; no product reaches the next lane's bits.
+// and remainders by 100, then eight bytes the digits, the first in the highest. Each split of a
+// lane y into q = y / c above y % c is y + q × (2^width - c), and each q a product and a shift,
+// exact there: y × 10486 / 2^20 exceeds y / 100 by less than 0.003 for y < 10^4, and
+// z × 103 / 2^10 exceeds z / 10 by less than 0.06 for z < 100, while their fractions are at
+// most 0.99 and 0.9; no product reaches the next lane's bits.
 inline void put_eight_digits(std::uint32_t v, char* out)
 {
-    std::uint64_t x = v / 10'000 | std::uint64_t{v % 10'000} << 32;
+    std::uint64_t x = v + std::uint64_t{v / 10'000} * ((std::uint64_t{1} << 32) - 10'000);
     std::uint64_t q = (x * 10'486 >> 20) & 0x0000'007f'0000'007f;
-    x = q | (x - q * 100) << 16;
+    x += q * ((1 << 16) - 100);
     q = (x * 103 >> 10) & 0x000f'000f'000f'000f;
-    x = (q | (x - q * 10) << 8) | 0x3030'3030'3030'3030;  // '0' in each byte
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    x += q * ((1 << 8) - 10);
+    x |= 0x3030'3030'3030'3030;  // '0' in each byte
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     x = __builtin_bswap64(x);  // so that the first digit is stored first
 #endif
     std::memcpy(out, &x, sizeof x);
