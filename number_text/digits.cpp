@@ -88,6 +88,9 @@ rounded scaled(format::parts x, std::int64_t scale)
 // 10^19, by which the long ways split an integer into chunks of limb_digits digits.
 constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
 
+// Part of a chunk, out of line, so that a whole one's path saves no registers for it.
+[[gnu::noinline]] void put_part_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
+
 // The writing of digits for the paths that %g does not take, out of line: one copy of it.
 [[gnu::noinline]] void put_long_digits(u64 v, char* out, int n)
 {
@@ -95,7 +98,7 @@ constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
     if (n == limb_digits)  // a whole chunk, as most of the long ways' are
         put_nineteen_digits(v, out);
     else
-        put_digits(v, out, n);
+        put_part_digits(v, out, n);
 }
 
 // d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. %g's path writes
@@ -153,13 +156,13 @@ template <int bits>
 {
     u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
     const int count = n.divide_out(chunk_divisor, chunks);
-    d.count = 0;
-    int i = count - 1;
-    for (int length = decimal_digits(chunks[i]); i >= 0 && d.count < most;
+    int i = count - 1, written = 0;  // in a local, which the calls cannot change
+    for (int length = decimal_digits(chunks[i]); i >= 0 && written < most;
          --i, length = limb_digits) {
-        put_long_digits(chunks[i], d.digit + d.count, length);
-        d.count += length;
+        put_long_digits(chunks[i], d.digit + written, length);
+        written += length;
     }
+    d.count = written;
     d.last_place = place + std::int64_t{i + 1} * limb_digits;  // the last written digit's
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = chunks[i] != 0;
