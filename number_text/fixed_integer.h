@@ -39,12 +39,12 @@ struct divisor {
         const std::uint64_t q0 = p.low;
         std::uint64_t q = p.high + high + 1;  // the quotient, or one more
         std::uint64_t r = low - q * normalized;
-        // Branches, not selects, for the corrections: clang would otherwise compute both sides
-        // of each at every step.
-        if (__builtin_expect(r > q0, 0)) {  // one more: the remainder went below 0, and wrapped
-            --q;
-            r += normalized;
-        }
+        // One more where the remainder went below 0, and wrapped: for 10^19 about every second
+        // step, which a branch would guess wrong as often. A select costs an instruction or
+        // two at every step and guesses nothing.
+        const bool one_more = r > q0;
+        q -= one_more;
+        r += one_more ? normalized : 0;
         if (__builtin_expect(r >= normalized, 0)) {  // seldom: one less
             ++q;
             r -= normalized;
