@@ -160,7 +160,7 @@ float exact_to_float(const scanned_decimal& d)
     // q = floor(value × 2^scale), at least 2^quotient_bits; lost: whether anything was.
     const int scale = scale_bits(d.first_place());
     q.shift_left(scale);
-    const bool lost = q.divide_by_power<10>(-place) || d.inexact;
+    const bool lost = (place < 0 && q.divide_by_power<10>(-place)) || d.inexact;
 
     const int top_place = q.bit_length() - 1 - scale;  // of the value's leading bit
     if (top_place > format::max_normal_exponent)

@@ -47,6 +47,33 @@ constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 #endif
 }
 
+// a + b and a - b, modulo 2^128, and a < b: in one 128-bit integer where the compiler has one,
+// which it adds, subtracts and compares with carries and borrows alone.
+#ifdef __SIZEOF_INT128__
+constexpr u128 to_u128(wide a) { return static_cast<u128>(a.high) << 64 | a.low; }
+constexpr wide to_wide(u128 a)
+{
+    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
+}
+constexpr wide add(wide a, wide b) { return to_wide(to_u128(a) + to_u128(b)); }
+constexpr wide subtract(wide a, wide b) { return to_wide(to_u128(a) - to_u128(b)); }
+constexpr bool below(wide a, wide b) { return to_u128(a) < to_u128(b); }
+#else
+constexpr wide add(wide a, wide b)
+{
+    const std::uint64_t low = a.low + b.low;
+    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+constexpr wide subtract(wide a, wide b)
+{
+    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+constexpr bool below(wide a, wide b)
+{
+    return a.high < b.high || (a.high == b.high && a.low < b.low);
+}
+#endif
+
 // A 192-bit integer, most significant word first.
 struct wide192 {
     std::uint64_t high;
