@@ -1,4 +1,5 @@
-// Internal: full products of a 64-bit integer with one of 64 bits, and with one of 192.
+// Internal: full products of a 64-bit integer with one of 64 bits, and with one of 192, and the
+// sums, differences and comparisons of two-word integers.
 #ifndef NUMBER_TEXT_WIDE_PRODUCT_H
 #define NUMBER_TEXT_WIDE_PRODUCT_H
 
@@ -6,21 +7,28 @@
 
 namespace number_text::detail {
 
-#ifdef __SIZEOF_INT128__
-__extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
-#endif
-
 struct wide {
     std::uint64_t high;
     std::uint64_t low;
 };
 
+#ifdef __SIZEOF_INT128__
+__extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
+
+// The same value in one 128-bit integer, which the compiler multiplies, adds, subtracts and
+// compares with the machine's carries and borrows alone.
+constexpr u128 to_u128(wide a) { return static_cast<u128>(a.high) << 64 | a.low; }
+constexpr wide to_wide(u128 a)
+{
+    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
+}
+#endif
+
 // a × b in full. Where the compiler has no 128-bit type (32-bit targets), from 32-bit halves.
 constexpr wide multiply(std::uint64_t a, std::uint64_t b)
 {
 #ifdef __SIZEOF_INT128__
-    const u128 p = static_cast<u128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+    return to_wide(static_cast<u128>(a) * b);
 #else
     constexpr std::uint64_t half = 0xFFFFFFFF;
     const std::uint64_t a1 = a >> 32, a0 = a & half, b1 = b >> 32, b0 = b & half;
@@ -33,13 +41,11 @@ constexpr wide multiply(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// a × b + c in full: at most (2^64 - 1)^2 + 2^64 - 1, below 2^128. One product and a two-word
-// addition, which the compiler sees whole where it has a 128-bit type.
+// a × b + c in full: at most (2^64 - 1)^2 + 2^64 - 1, below 2^128.
 constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 {
 #ifdef __SIZEOF_INT128__
-    const u128 p = static_cast<u128>(a) * b + c;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+    return to_wide(static_cast<u128>(a) * b + c);
 #else
     const wide p = multiply(a, b);
     const std::uint64_t low = p.low + c;
@@ -47,14 +53,8 @@ constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 #endif
 }
 
-// a + b and a - b, modulo 2^128, and a < b: in one 128-bit integer where the compiler has one,
-// which it adds, subtracts and compares with carries and borrows alone.
+// a + b and a - b, modulo 2^128, and a < b.
 #ifdef __SIZEOF_INT128__
-constexpr u128 to_u128(wide a) { return static_cast<u128>(a.high) << 64 | a.low; }
-constexpr wide to_wide(u128 a)
-{
-    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
-}
 constexpr wide add(wide a, wide b) { return to_wide(to_u128(a) + to_u128(b)); }
 constexpr wide subtract(wide a, wide b) { return to_wide(to_u128(a) - to_u128(b)); }
 constexpr bool below(wide a, wide b) { return to_u128(a) < to_u128(b); }
