@@ -336,10 +336,10 @@ public:
     }
 
     // *this /= base^k, k >= 0, rounded down; returns whether anything was lost. It divides by
-    // base^(2 × largest) while it can, three words by two, then once by base^largest, each
-    // shifted to its top bit, the whole number shifted once as much for all of them: by at most
-    // 63 bits, which the limb above the capacity holds. The floor of each floor is the floor of
-    // the whole quotient.
+    // base^(2 × largest) while it can, three words by two, then at most once by base^largest,
+    // each shifted to its top bit, the whole number shifted once as much for all of them: by at
+    // most 63 bits, which the limb above the capacity holds. The floor of each floor is the
+    // floor of the whole quotient.
     template <std::uint32_t base>
     bool divide_by_power(int k)
     {
