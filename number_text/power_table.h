@@ -148,13 +148,11 @@ constexpr u64 from_anchor(int q)
     if (r == 0)
         return a.high;
     const u64 five = powers<5, u64>::of(r);
-    const wide high = multiply(a.high, five), low = multiply(a.middle, five);
-    // a × 5^r = high × 2^64 + low, of 192 bits, whose first 64 start in high.high: 5^r is at
-    // least 5 and below 2^63, so high.high is not 0 and has a zero bit at the top.
-    const u64 middle = high.low + low.high;
-    const u64 top = high.high + (middle < high.low ? 1 : 0);
-    const int zeros = leading_zeros(top);
-    return top << zeros | middle >> (64 - zeros);
+    // a × 5^r = first × 2^64 + its low word, of 192 bits, whose first 64 start in first.high:
+    // 5^r is at least 5 and below 2^63, so first.high is not 0 and has a zero bit at the top.
+    const wide first = add(multiply(a.high, five), {0, multiply(a.middle, five).high});
+    const int zeros = leading_zeros(first.high);
+    return first.high << zeros | first.low >> (64 - zeros);
 }
 
 // 10^q's first 192 bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
@@ -167,8 +165,8 @@ constexpr wide192 wide_from_anchor(int q)
     const auto [a, r] = anchor_of(q);
     if (r == 0)
         return a;
-    // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a zero bit
-    // at the top.
+    // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a zero
+    // bit at the top.
     const wide256 p = multiply(powers<5, u64>::of(r), a);
     const int z = leading_zeros(p.top);
     return {p.top << z | p.rest.high >> (64 - z), p.rest.high << z | p.rest.middle >> (64 - z),
