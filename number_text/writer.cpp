@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ios>
 #include <iterator>
-#include <string_view>
 
 #include "facets.h"
 #include "machine_integers.h"
@@ -55,8 +55,10 @@ private:
     std::ostreambuf_iterator<char> out_;
 };
 
-// printf's %f or %e rendering of a finite value, sign apart, from its rounded digits.
-struct finite_text {
+// printf's %f or %e rendering of a value, sign apart, from its rounded digits. inf and nan are
+// laid out as three "digits" up to the units, with no point, so that every value takes one
+// layout and one padding.
+struct rendering {
     const scientific_digits& d;
     std::int64_t first_place;  // d's, once it is rounded
     bool scientific;
@@ -129,21 +131,12 @@ protected:
         const std::int64_t width = str.width();
         str.width(0);
 
-        if (!std::isfinite(v)) {
-            const std::string_view text =
-                std::isinf(v) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-            return pad(out, str, fill, width, sign, static_cast<std::int64_t>(text.size()),
-                       [&](sink& s) {
-                           for (const char c : text)
-                               s.put(c);
-                       });
-        }
-
         // A negative precision means the default, as for printf; a huge one is cut to printf's int.
         const std::streamsize asked = str.precision();
         const std::int64_t precision = asked < 0 ? 6 : std::min<std::streamsize>(asked, INT_MAX);
         scientific_digits d;
-        const finite_text text = layout(v, d, flags, precision);
+        const rendering text =
+            std::isfinite(v) ? layout(v, d, flags, precision) : word(std::isinf(v), upper, d);
         // The size matters only to a width: without one there is no fill.
         const std::int64_t size = width > 0 ? text.size() : 0;
         return pad(out, str, fill, width, sign, size, [&](sink& s) { text.write(s); });
@@ -152,13 +145,13 @@ protected:
 private:
     // Takes into d the digits of v that printf's %f, %e or %g keeps for these flags and
     // precision, rounded, and lays them out.
-    finite_text layout(double v, scientific_digits& d, ios_base::fmtflags flags,
-                       std::int64_t precision) const
+    rendering layout(double v, scientific_digits& d, ios_base::fmtflags flags,
+                     std::int64_t precision) const
     {
         const ios_base::fmtflags floatfield = flags & ios_base::floatfield;
         const bool showpoint = (flags & ios_base::showpoint) != 0;
         const char marker = (flags & ios_base::uppercase) != 0 ? 'E' : 'e';
-        finite_text text{d, 0, floatfield == ios_base::scientific, precision, false, marker, 0};
+        rendering text{d, 0, floatfield == ios_base::scientific, precision, false, marker, 0};
         const std::int64_t p = std::max<std::int64_t>(precision, 1);  // %g's significant digits
         rounding to{false, p};
         if (floatfield == ios_base::fixed)
@@ -181,6 +174,14 @@ private:
             text.exponent_digits =
                 std::max(least_.count(), std::abs(first) >= 100 ? max_exponent_digits : 2);
         return text;
+    }
+
+    // "inf" or "nan", in upper case where asked.
+    [[gnu::cold]] static rendering word(bool inf, bool upper, scientific_digits& d)
+    {
+        std::memcpy(d.digit, inf ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan"), 3);
+        d.count = 3;
+        return {d, 2, false, 0, false, 'e', 0};
     }
 
     // Writes sign and body with the fill the stream's width and adjustment ask for.
