@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "machine_integers.h"
+#include "narrow_way.h"
 #include "power_table.h"
 #include "rounding.h"
 #include "scaled_product.h"
@@ -27,6 +28,8 @@ static_assert(max_fast_digits - 1 - floor_log10_pow2(format::least_place) <= max
 static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
               -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
 
+}  // namespace
+
 // Whether x × 10^scale is a midpoint between integers: twice it an odd integer. With x = odd ×
 // 2^e, e the place of its last set bit, it is odd × 5^scale × 2^(e + scale): e + scale must be
 // -1 and, for a negative scale, 5^-scale must divide odd, which past 5^27 > 2^53 it cannot. The
@@ -45,51 +48,15 @@ bool is_tie(format::parts x, std::int64_t scale)
             (x.significand >> twos) % powers<5, u64>::of(static_cast<int>(-scale)) == 0);
 }
 
-// round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
-// <= scale <= max_scale, from the product with 10^scale's 64-bit significand, whose high word
-// has its top bit at 63 or 62; undecided where the high word has no bit below the units, as for
-// every value from 2^63 up and for those from 2^62 up where the top bit is 62, or where a
-// midpoint lies within the product's error and the value is not that midpoint; an undecided
-// value is what was kept, the value's floor. An exact power decides everything else, with
-// or without a tie. Only `fixed` meets a value below one unit, or from 2^62 up: %e and %g
-// scale to 10^(digits - 1) or more, below 10^18.
-template <bool fixed>
-rounded scaled(format::parts x, std::int64_t scale)
-{
-    const int zeros = leading_zeros(x.significand);
-    const scaled_product s =
-        times_power(x.significand << zeros, x.place - zeros, power_of_ten(static_cast<int>(scale)));
-    const int shift = -s.place;  // the high word's bits below the units place
-    assert(fixed || (shift >= 1 && shift <= 63));
-    if (fixed && shift < 1)
-        return {0, false};
-    // The value, below 2^64 of the high word's units, is then below half a unit.
-    if (fixed && shift > 64)
-        return {0, true};
-    const u64 high = s.product.high, low = s.product.low;
-    const u64 half = u64{1} << (shift - 1);
-    const bool below_one = fixed && shift == 64;
-    const u64 rest = below_one ? high : high & ((half << 1) - 1);
-    const u64 kept = below_one ? 0 : high >> shift;
-    if (s.exact)  // the value is high and low: above the midpoint, on it, or below
-        return {kept + (rest > half || (rest == half && (low != 0 || (kept & 1) != 0)) ? 1 : 0),
-                true};
-    // The value lies above high and low, and below them by less than one of high's units.
-    if (rest >= half)
-        return {kept + 1, true};
-    if (rest + 1 + (low != 0 ? 1 : 0) <= half)
-        return {kept, true};
-    // rest is half - 1 and low is not 0: the midpoint lies within the error.
-    if (is_tie(x, scale))
-        return {kept + (kept & 1), true};
-    return {kept, false};
-}
+namespace {
 
 // 10^19, by which the long ways split an integer into chunks of limb_digits digits.
 constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
 
 // Part of a chunk, out of line, so that a whole one's path saves no registers for it.
 [[gnu::noinline]] void put_part_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
+
+}  // namespace
 
 // The writing of digits for the paths that %g does not take, out of line: one copy of it.
 [[gnu::noinline]] void put_long_digits(u64 v, char* out, int n)
@@ -101,23 +68,7 @@ constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
         put_part_digits(v, out, n);
 }
 
-// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. %g's path writes
-// the digits inline, 32 bits at a time where they fit; the others through put_long_digits.
-template <bool inline_digits>
-[[gnu::always_inline]] inline void set_digits(scientific_digits& d, u64 n, int count,
-                                              std::int64_t place)
-{
-    for (; n % 10 == 0; n /= 10, ++place)
-        --count;
-    d.count = count;
-    d.last_place = place;
-    if (!inline_digits)
-        put_long_digits(n, d.digit, count);
-    else if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
-        put_digits(static_cast<std::uint32_t>(n), d.digit, count);
-    else
-        put_digits(n, d.digit, count);
-}
+namespace {
 
 [[gnu::noinline]] void set_all_digits(scientific_digits& d, u64 n, std::int64_t place)
 {
@@ -224,6 +175,8 @@ constexpr int max_wide_fraction_digits = 50;
 // at most 6, stays below 2^62: added to a high word below the midpoint, 2^63, it cannot carry.
 static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 
+}  // namespace
+
 // The digits of x, whose leading bit stands at `top`, rounded as `to` asks, from the first 192
 // bits of x × 10^-k, k = floor(top × log10 2). That lies in [1, 20): its whole part is the first
 // digit or two, at place k, and each product of its fraction with 10^c gives the next c digits,
@@ -289,7 +242,6 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     return true;
 }
 
-// %f's digits, `precision` after the point, of x, whose leading bit stands at `top`.
 [[gnu::noinline]] bool fixed_digits(format::parts x, int top, std::int64_t precision,
                                     scientific_digits& d)
 {
@@ -307,36 +259,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     return n.decided;
 }
 
-// %e's and %g's `digits` significant digits of x from a 64-bit product where they decide.
-[[gnu::always_inline]] inline bool scientific_narrow_digits(format::parts x, int top,
-                                                            std::int64_t digits,
-                                                            scientific_digits& d)
-{
-    const int k = floor_log10_pow2(top);
-    const u64 limit = powers<10, u64>::of(static_cast<int>(digits));
-    std::int64_t scale = digits - 1 - k;
-    rounded n = scaled<false>(x, scale);
-    // Where what was kept is already 10^digits or more, decided or not, the place is k + 1:
-    // one digit fewer after it.
-    if (n.value > limit || (!n.decided && n.value == limit)) {
-        --scale;
-        n = scaled<false>(x, scale);
-    }
-    if (!n.decided)
-        return false;
-    // n.value lies in [10^(digits - 1), 10^digits].
-    set_digits<true>(d, n.value, static_cast<int>(digits) + (n.value == limit ? 1 : 0), -scale);
-    return true;
-}
-
-// The 64-bit way, on v's parts and the place of its leading bit.
-[[gnu::always_inline]] inline bool narrow_way(format::parts x, int top, rounding to,
-                                              scientific_digits& d)
-{
-    if (to.fixed)
-        return fixed_digits(x, top, to.digits, d);
-    return to.digits <= max_fast_digits && scientific_narrow_digits(x, top, to.digits, d);
-}
+namespace {
 
 // Whether x is a fraction whose digits all stand at or above the last place `to` keeps, as a
 // float's do at 40 digits: its expansion is short, and written at less cost than the wide way's.
@@ -370,20 +293,6 @@ bool short_fraction(format::parts x, int top, rounding to)
     return true;
 }
 
-// Zero has no digits, for every path.
-template <class Path>
-bool digits_by(double v, rounding to, scientific_digits& d, Path path)
-{
-    const format::parts x = format::decompose(v);
-    d.inexact = false;
-    d.count = 0;
-    if (x.significand == 0)
-        return true;
-    // v lies in [2^top, 2^(top + 1)), and so its first digit's place is k or k + 1.
-    const int top = x.place + 63 - leading_zeros(x.significand);
-    return path(x, top, to, d);
-}
-
 }  // namespace
 
 bool fast_digits(double v, rounding to, scientific_digits& d)
@@ -392,16 +301,6 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
         return narrow_way(x, top, r, out) ||
                (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out);
     });
-}
-
-bool narrow_digits(double v, rounding to, scientific_digits& d)
-{
-    return digits_by(v, to, d, narrow_way);
-}
-
-bool wide_digits(double v, rounding to, scientific_digits& d)
-{
-    return digits_by(v, to, d, wide_way);
 }
 
 void exact_digits(double v, rounding to, scientific_digits& d)

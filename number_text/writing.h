@@ -48,8 +48,6 @@ struct rounding {
 // way decides every value, from an integer of exact_bits that holds what the rounding needs:
 // the digits kept, at least one more, and whether any past them is not 0.
 bool fast_digits(double v, rounding to, scientific_digits& d);
-bool narrow_digits(double v, rounding to, scientific_digits& d);
-bool wide_digits(double v, rounding to, scientific_digits& d);
 void exact_digits(double v, rounding to, scientific_digits& d);
 
 // The most significant digits the fast way gives: the rounded value, and 10 times it before

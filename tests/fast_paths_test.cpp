@@ -12,6 +12,7 @@
 #include <string>
 
 #include "helpers.h"
+#include "narrow_way.h"
 #include "reading.h"
 #include "writing.h"
 
@@ -21,12 +22,10 @@ using number_text::detail::exact_digits;
 using number_text::detail::exact_to_float;
 using number_text::detail::fast_digits;
 using number_text::detail::fast_to_float;
-using number_text::detail::narrow_digits;
 using number_text::detail::rounding;
 using number_text::detail::scan;
 using number_text::detail::scanned_decimal;
 using number_text::detail::scientific_digits;
-using number_text::detail::wide_digits;
 
 scanned_decimal scanned(const std::string& text)
 {
@@ -71,6 +70,16 @@ void expect_reads_agree(const std::string& text, tally& t)
 }
 
 using digits_path = bool (*)(double, rounding, scientific_digits&);
+
+// The narrow way alone and the wide way alone, each as fast_digits calls it.
+bool narrow_digits(double v, rounding to, scientific_digits& d)
+{
+    return number_text::detail::digits_by(v, to, d, number_text::detail::narrow_way);
+}
+bool wide_digits(double v, rounding to, scientific_digits& d)
+{
+    return number_text::detail::digits_by(v, to, d, number_text::detail::wide_way);
+}
 
 // Whether the digits of v that a fast path gives, if it decides, are the exact ones'.
 void expect_digits_agree(double v, rounding to, tally& t, digits_path path = fast_digits)
