@@ -1,11 +1,12 @@
 // A double's decimal digits, rounded: from one 64-bit product with a power of ten where that
-// decides, else from a 192-bit one, else from its exact decimal expansion, in integer
-// arithmetic of fixed size.
+// decides, and for a whole number from its product with a power of two in decimal, else from a
+// 192-bit product, else from its exact decimal expansion, in integer arithmetic of fixed size.
 #include "writing.h"
 
 #include <algorithm>
 #include <cassert>
 
+#include "decimal_powers_of_two.h"
 #include "machine_integers.h"
 #include "narrow_way.h"
 #include "power_table.h"
@@ -49,9 +50,6 @@ bool is_tie(format::parts x, std::int64_t scale)
 }
 
 namespace {
-
-// 10^19, by which the long ways split an integer into chunks of limb_digits digits.
-constexpr divisor chunk_divisor{powers<10, u64>::of(limb_digits)};
 
 // Part of a chunk, out of line, so that a whole one's path saves no registers for it.
 [[gnu::noinline]] void put_part_digits(u64 v, char* out, int n) { put_digits(v, out, n); }
@@ -98,15 +96,12 @@ void drop_trailing_zeros(scientific_digits& d)
     d.last_place = first - (d.count - 1);
 }
 
-// Writes the digits of n × 10^place, n not 0, into d: the first `most` of them or more, and
-// whether any past those is not 0 joins d.inexact. Divided by 10^limb_digits a step, n gives its
-// chunks of that many digits last first, and is left 0.
-template <int bits>
-[[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
-                                   scientific_digits& d)
+// Writes the digits of the integer whose chunks of limb_digits digits are chunks[0, count), the
+// last first and not 0, times 10^place, into d: the first `most` of them or more, and whether
+// any past those is not 0 joins d.inexact.
+[[gnu::noinline]] void put_chunks(const u64* chunks, int count, std::int64_t place,
+                                  std::int64_t most, scientific_digits& d)
 {
-    u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
-    const int count = n.divide_out(chunk_divisor, chunks);
     int i = count - 1, written = 0;  // in a local, which the calls cannot change
     for (int length = decimal_digits(chunks[i]); i >= 0 && written < most;
          --i, length = limb_digits) {
@@ -118,6 +113,16 @@ template <int bits>
     for (; i >= 0 && !d.inexact; --i)
         d.inexact = chunks[i] != 0;
     drop_trailing_zeros(d);
+}
+
+// Writes the digits of n × 10^place, n not 0, as put_chunks does. Divided by 10^limb_digits a
+// step, n gives its chunks last first, and is left 0.
+template <int bits>
+[[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
+                                   scientific_digits& d)
+{
+    u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
+    put_chunks(chunks, n.divide_out(chunk_divisor, chunks), place, most, d);
 }
 
 // Writes the digits of n × 10^place, n not 0 and below 2^128, into d. n is below 4 × 10^38: its
@@ -150,7 +155,63 @@ template <int bits>
     drop_trailing_zeros(d);
 }
 
-// The digits of x, a whole number below 2^128.
+// A column of the product below is three products of chunks, each at most (10^19 - 1)^2, and the
+// carry from the column before, that column over 10^19. While columns stay below 2^128, carries
+// stay below 2^65, and the sum below (3 h + 5) × 2^64, h the high word of (10^19 - 1)^2: within
+// 2^128, as this holds. A carry's high word is then 0 or 1.
+static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 1).high <
+              UINT64_MAX / 3 - 2);
+
+// The chunks of x, a whole number from 2^128 up, into `chunks`, the first first; returns how
+// many, the last not 0. x is y × 2^(step × k), y below 2^180: y's three chunks times the table's
+// for 2^(step × k), a column of the product at a time.
+[[gnu::noinline]] int large_whole_chunks(format::parts x, u64* chunks)
+{
+    namespace powers_of_two = decimal_powers_of_two;
+    const auto place = static_cast<unsigned>(x.place);
+    const unsigned r = place % powers_of_two::step;
+    u64 y[3] = {};
+    y[r / 64] = x.significand << r % 64;
+    if (r % 64 != 0)
+        y[r / 64 + 1] = x.significand >> (64 - r % 64);
+    // y's remainder by 10^19, then its quotient's, which is below 2^118, then what is left, below
+    // 2^55.
+    const u64 low = limbs::divide(y, 3, chunk_divisor);
+    const u64 middle = limbs::divide(y, 2, chunk_divisor);
+    const u64 high = y[0];
+    const auto k = static_cast<int>(place / powers_of_two::step);
+    assert(k < powers_of_two::count);
+    const int n = powers_of_two::size(k);
+    // The power's chunks, and two 0 above them for the last columns.
+    u64 power[powers_of_two::size(powers_of_two::count - 1) + 2] = {};
+    std::copy_n(powers_of_two::of(k), n, power);
+    // Column j of the product: low × power[j] + middle × power[j - 1] + high × power[j - 2], and
+    // the carry from column j - 1.
+    u64 before = 0, two_before = 0;  // power[j - 1] and power[j - 2]
+    wide carry = {0, 0};
+    for (int j = 0; j < n + 2; ++j) {
+        const u64 p = power[j];
+        wide column = add(add(multiply(low, p), multiply(middle, before)),
+                          add(multiply(high, two_before), carry));
+        two_before = before;
+        before = p;
+        // column = carry × 10^19 + chunk, the carry's high word 0 or 1.
+        const bool over = column.high >= chunk_divisor.normalized;
+        column.high -= over ? chunk_divisor.normalized : 0;
+        const wide split = chunk_divisor.divide(column.high, column.low);
+        chunks[j] = split.low;
+        carry = {over ? 1U : 0U, split.high};
+    }
+    // y is below 10^57 and the power below 10^(19 n): the carry is the product's last chunk.
+    assert(carry.high == 0);
+    int count = n + 2;
+    chunks[count++] = carry.low;
+    while (chunks[count - 1] == 0)
+        --count;
+    return count;
+}
+
+// The digits of x, a whole number.
 [[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
 {
     if (top < 64) {
@@ -158,8 +219,11 @@ template <int bits>
         set_all_digits(d, n, 0);
         return true;
     }
-    if (top >= 128)
-        return false;
+    if (top >= 128) {
+        u64 chunks[decimal_capacity + 1];
+        put_chunks(chunks, large_whole_chunks(x, chunks), 0, written_digits, d);
+        return true;
+    }
     // The significand has at most 53 bits: x.place is 11 or more.
     const int p = x.place;
     put_wide(p >= 64 ? wide{x.significand << (p - 64), 0}

@@ -156,7 +156,31 @@ TEST(FastPaths, WritingAgreesWithTheExactWay)
         }
     }
     EXPECT_GT(t.decided, 0);
-    EXPECT_GT(t.declined, 0);
+}
+
+// Whole numbers from 2^128 up, which the narrow way writes as products with powers 2^(128 k) in
+// decimal: at every place from the least such a number has to the largest double's, each with
+// significands of one bit, of all ones, of random bits and of both ends' bits, so that every
+// power's step and every word of y is met.
+TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
+{
+    std::mt19937_64 random(20261228);
+    tally t;
+    for (int place = 128 - 52; place <= 1023 - 52; ++place)
+        for (const std::uint64_t significand :
+             {std::uint64_t{1} << 52, (std::uint64_t{1} << 53) - 1,
+              (std::uint64_t{1} << 52) | (random() >> 12), (std::uint64_t{1} << 52) | 1}) {
+            const double v = std::ldexp(static_cast<double>(significand), place);
+            expect_digits_agree(v, {true, 0}, t, narrow_digits);
+            expect_digits_agree(v, {true, 3}, t);
+        }
+    // The powers 2^(128 k) themselves, whose product is the table's entry; and three whose
+    // columns reach 2^64 × 10^19, found by search, which random bits meet about once in 10^5.
+    for (int k = 1; k <= 7; ++k)
+        expect_digits_agree(std::ldexp(1.0, 128 * k), {true, 0}, t, narrow_digits);
+    for (const double v : {0x1.275a035215be5p+1023, 0x1.565f8a2ca3b14p+787, 0x1.88fae3c74e640p+809})
+        expect_digits_agree(v, {true, 0}, t, narrow_digits);
+    EXPECT_EQ(t.declined, 0);
 }
 
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
