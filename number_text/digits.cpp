@@ -118,8 +118,8 @@ void drop_trailing_zeros(scientific_digits& d)
 // Writes the digits of n × 10^place, n not 0, as put_chunks does. Divided by 10^limb_digits a
 // step, n gives its chunks last first, and is left 0.
 template <int bits>
-[[gnu::noinline]] void put_integer(fixed_integer<bits>& n, std::int64_t place, std::int64_t most,
-                                   scientific_digits& d)
+[[gnu::always_inline]] inline void put_integer(fixed_integer<bits>& n, std::int64_t place,
+                                               std::int64_t most, scientific_digits& d)
 {
     u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
     put_chunks(chunks, n.divide_out(chunk_divisor, chunks), place, most, d);
@@ -162,10 +162,10 @@ template <int bits>
 static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 1).high <
               UINT64_MAX / 3 - 2);
 
-// The chunks of x, a whole number from 2^128 up, into `chunks`, the first first; returns how
-// many, the last not 0. x is y × 2^(step × k), y below 2^180: y's three chunks times the table's
-// for 2^(step × k), a column of the product at a time.
-[[gnu::noinline]] int large_whole_chunks(format::parts x, u64* chunks)
+// Writes the digits of x, a whole number from 2^128 up, into d. x is y × 2^(step × k), y below
+// 2^180: y's three chunks times the table's for 2^(step × k), a column of the product at a
+// time, give the product's chunks, the first first.
+[[gnu::noinline]] void put_large_whole(format::parts x, scientific_digits& d)
 {
     namespace powers_of_two = decimal_powers_of_two;
     const auto place = static_cast<unsigned>(x.place);
@@ -189,6 +189,7 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     // the carry from column j - 1.
     u64 before = 0, two_before = 0;  // power[j - 1] and power[j - 2]
     wide carry = {0, 0};
+    u64 chunks[decimal_capacity + 1];
     for (int j = 0; j < n + 2; ++j) {
         const u64 p = power[j];
         wide column = add(add(multiply(low, p), multiply(middle, before)),
@@ -208,7 +209,7 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     chunks[count++] = carry.low;
     while (chunks[count - 1] == 0)
         --count;
-    return count;
+    put_chunks(chunks, count, 0, written_digits, d);
 }
 
 // The digits of x, a whole number.
@@ -220,8 +221,7 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
         return true;
     }
     if (top >= 128) {
-        u64 chunks[decimal_capacity + 1];
-        put_chunks(chunks, large_whole_chunks(x, chunks), 0, written_digits, d);
+        put_large_whole(x, d);
         return true;
     }
     // The significand has at most 53 bits: x.place is 11 or more.
