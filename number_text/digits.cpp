@@ -189,7 +189,7 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     // the carry from column j - 1.
     u64 before = 0, two_before = 0;  // power[j - 1] and power[j - 2]
     wide carry = {0, 0};
-    u64 chunks[decimal_capacity + 1];
+    u64 chunks[powers_of_two::size(powers_of_two::count - 1) + 3];  // of 19 (n + 3) digits at most
     for (int j = 0; j < n + 2; ++j) {
         const u64 p = power[j];
         wide column = add(add(multiply(low, p), multiply(middle, before)),
