@@ -136,8 +136,8 @@ template <int bits>
     constexpr wide ten_to_38 = multiply(powers<10, u64>::of(19), powers<10, u64>::of(19));
     static_assert(ten_to_38.high > UINT64_MAX / 4, "2^128 is below 4 × 10^38");
     int top = 0;
-    for (; n.high > ten_to_38.high || (n.high == ten_to_38.high && n.low >= ten_to_38.low); ++top)
-        n = {n.high - ten_to_38.high - (n.low < ten_to_38.low ? 1 : 0), n.low - ten_to_38.low};
+    for (; !below(n, ten_to_38); ++top)
+        n = subtract(n, ten_to_38);
     // Now n < 10^38, whose high word is below 10^19: the quotient fits a word.
     const wide split = chunk_divisor.divide(n.high, n.low);
     d.count = 0;
