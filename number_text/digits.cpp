@@ -341,11 +341,14 @@ bool short_fraction(format::parts x, int top, rounding to)
     const int zeros = trailing_zeros(x.significand);
     const u64 odd = x.significand >> zeros;
     const int last = x.place + zeros;
-    // 5^-last has floor(-last × log2 5) + 1 bits; with odd, at most 128 fit two words, and
-    // -last is at most 54: two factors of 5^27 or less.
-    if (64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
-        return false;
     using five = powers<5, u64>;
+    // 5^-last has floor(-last × log2 5) + 1 bits; with odd, at most 128 fit two words, and so
+    // -last is at most 54, 5^55 having 128 bits: two factors of 5^27 or less. Past that, which
+    // a long %f or %e meets up to 1074, the bit count is not asked for.
+    static_assert(2 * five::largest <= floor_log2_pow10.range);
+    if (-last > 2 * five::largest ||
+        64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
+        return false;
     const int first = std::min(-last, five::largest);
     wide n = multiply(odd, five::of(first));
     if (-last > first) {

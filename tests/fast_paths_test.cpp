@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "helpers.h"
 #include "narrow_way.h"
@@ -372,6 +374,56 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         }
         exact_digits(c.value, c.to, exact);
         EXPECT_EQ(digits_of(exact), c.digits);
+    }
+}
+
+// The digits and first place that printf gives v with `to`, in digits_of's form.
+std::string printf_digits(double v, rounding to)
+{
+    std::string text(2000, '\0');
+    text.resize(static_cast<std::size_t>(
+        std::snprintf(text.data(), text.size(), to.fixed ? "%.*f" : "%.*e",
+                      static_cast<int>(to.fixed ? to.digits : to.digits - 1), std::fabs(v))));
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::string digits =
+        mantissa.substr(0, point) + mantissa.substr(std::min(point + 1, mantissa.size()));
+    // The place of digits[0]: the exponent for %e, the count of whole digits less one for %f.
+    long place =
+        e == std::string::npos ? static_cast<long>(point) - 1 : std::stol(text.substr(e + 1));
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return " at 0";
+    place -= static_cast<long>(first);
+    digits = digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+    return digits + " at " + std::to_string(place);
+}
+
+// The longest fractions, at the precisions that reach their last digits, which the fast ways
+// must decline without leaving the ranges their bounds are checked over, as the assertions
+// check: a fraction's expansion is asked for its bits only where it may fit two words.
+TEST(FastPaths, WritesTheLongestFractionsInTheirRanges)
+{
+    const std::pair<double, rounding> cases[] = {
+        {0x1p-500, {true, 500}},
+        {0x1p-500, {false, 701}},
+        {0x0.0000000000001p-1022, {true, 1074}},
+        {1.952686032492077e-111, {false, 401}},
+        {0x0.fffffffffffffp-1022, {false, 767}},
+        {0x1.8p-54, {false, 39}},  // 3 × 5^54, of 127 bits, and 3 × 5^55 of 129
+        {0x1.8p-55, {false, 40}},
+    };
+    for (const auto& [v, to] : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << std::hexfloat << v << (to.fixed ? " fixed " : " keep ") << to.digits);
+        const std::string expected = printf_digits(v, to);
+        scientific_digits fast, exact;
+        if (fast_digits(v, to, fast)) {
+            EXPECT_EQ(digits_of(fast), expected);
+        }
+        exact_digits(v, to, exact);
+        EXPECT_EQ(digits_of(exact), expected);
     }
 }
 
