@@ -115,16 +115,6 @@ void drop_trailing_zeros(scientific_digits& d)
     drop_trailing_zeros(d);
 }
 
-// Writes the digits of n × 10^place, n not 0, as put_chunks does. Divided by 10^limb_digits a
-// step, n gives its chunks last first, and is left 0.
-template <int bits>
-[[gnu::always_inline]] inline void put_integer(fixed_integer<bits>& n, std::int64_t place,
-                                               std::int64_t most, scientific_digits& d)
-{
-    u64 chunks[decimal_capacity + 1];  // room for divide_out's one more
-    put_chunks(chunks, n.divide_out(chunk_divisor, chunks), place, most, d);
-}
-
 // Writes the digits of n × 10^place, n not 0 and below 2^128, into d. n is below 4 × 10^38: its
 // first digit is 3 or less, and the rest split into two halves of 19 at 10^19.
 [[gnu::noinline]] void put_wide(wide n, std::int64_t place, scientific_digits& d)
@@ -162,10 +152,10 @@ template <int bits>
 static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 1).high <
               UINT64_MAX / 3 - 2);
 
-// Writes the digits of x, a whole number from 2^128 up, into d. x is y × 2^(step × k), y below
-// 2^180: y's three chunks times the table's for 2^(step × k), a column of the product at a
-// time, give the product's chunks, the first first.
-[[gnu::noinline]] void put_large_whole(format::parts x, scientific_digits& d)
+// Writes the digits of x, a whole number from 2^128 up, into d, as put_chunks does. x is y ×
+// 2^(step × k), y below 2^180: y's three chunks times the table's for 2^(step × k), a column of
+// the product at a time, give the product's chunks, the last first.
+[[gnu::noinline]] void put_large_whole(format::parts x, std::int64_t most, scientific_digits& d)
 {
     namespace powers_of_two = decimal_powers_of_two;
     const auto place = static_cast<unsigned>(x.place);
@@ -209,27 +199,26 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     chunks[count++] = carry.low;
     while (chunks[count - 1] == 0)
         --count;
-    put_chunks(chunks, count, 0, written_digits, d);
+    put_chunks(chunks, count, 0, most, d);
 }
 
-// The digits of x, a whole number.
-[[gnu::noinline]] bool whole_digits(format::parts x, int top, scientific_digits& d)
+// The digits of x, a whole number: all of them, or, from 2^128 up, the first `most` or more,
+// with whether any past those is not 0 in d.inexact.
+[[gnu::noinline]] void whole_digits(format::parts x, int top, std::int64_t most,
+                                    scientific_digits& d)
 {
     if (top < 64) {
         const u64 n = x.place >= 0 ? x.significand << x.place : x.significand >> -x.place;
         set_all_digits(d, n, 0);
-        return true;
+    } else if (top >= 128) {
+        put_large_whole(x, most, d);
+    } else {
+        // The significand has at most 53 bits: x.place is 11 or more.
+        const int p = x.place;
+        put_wide(p >= 64 ? wide{x.significand << (p - 64), 0}
+                         : wide{x.significand >> (64 - p), x.significand << p},
+                 0, d);
     }
-    if (top >= 128) {
-        put_large_whole(x, d);
-        return true;
-    }
-    // The significand has at most 53 bits: x.place is 11 or more.
-    const int p = x.place;
-    put_wide(p >= 64 ? wide{x.significand << (p - 64), 0}
-                     : wide{x.significand >> (64 - p), x.significand << p},
-             0, d);
-    return true;
 }
 
 // The most digits taken from the fraction of the 192-bit product below: their 10^n times its
@@ -313,8 +302,10 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     if (precision < floor_log2_pow10.range &&
         top + 1 <= floor_log2_pow10(static_cast<int>(-precision - 1)))
         return true;
-    if (x.place + trailing_zeros(x.significand) >= 0)
-        return whole_digits(x, top, d);
+    if (x.place + trailing_zeros(x.significand) >= 0) {
+        whole_digits(x, top, written_digits, d);
+        return true;
+    }
     if (precision > max_scale)  // x × 10^precision does not fit 64 bits
         return false;
     const rounded n = scaled<true>(x, precision);
@@ -370,50 +361,83 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
     });
 }
 
+namespace {
+
+// The digits of x = odd × 2^-s, s > 0, that `to` needs, and whether any past them is not 0,
+// by multiplication alone. x × 10^j = odd × 5^j / 2^(s - j), with j = max(0, -k), lies in [1,
+// 20) for x below 1, as the wide way's value does, and is x itself above: a whole part below
+// 2^53, whose digits come first, and a fraction of s - j bits, shifted to end at a limb. Each
+// product of the fraction's limbs with 10^c carries out of the top the next c digits and leaves
+// the next fraction, whose lowest limbs turn 0, 10^c being a multiple of 2^c: they are skipped.
+// Once the fraction is 0, every further digit is.
+[[gnu::noinline]] void fraction_digits(u64 odd, int s, int top, rounding to, scientific_digits& d)
+{
+    const int j = std::max(0, -floor_log10_pow2(top));
+    const int bits = s - j;  // of the fraction, 0 or more
+    const int pad = (64 - bits % 64) % 64;
+    // f[0, size): odd × 5^j × 2^pad, the fraction in f[0, point), the whole part in f[point].
+    u64 f[fraction_limbs] = {odd << pad, pad == 0 ? 0 : odd >> (64 - pad)};
+    int size = 2;
+    using five = powers<5, u64>;
+    for (int left = j; left > 0; left -= five::largest) {
+        const u64 carry = limbs::multiply_add(f, size, five::of(std::min(left, five::largest)), 0);
+        if (carry != 0) {
+            assert(size < fraction_limbs);
+            f[size++] = carry;
+        }
+    }
+    const int point = (bits + pad) / 64;
+    const u64 whole = f[point];
+    assert(whole != 0 && std::all_of(f + point + 1, f + size, [](u64 l) { return l == 0; }));
+    const int whole_length = decimal_digits(whole);
+    const std::int64_t first = whole_length - 1 - j;
+    // The digits the rounding needs: %e's and %g's those kept and one more, %f's down to place
+    // -(precision + 1); past those, whether one is not 0. %f needs none from a value below 1
+    // unit of that place: it rounds to 0.
+    const std::int64_t most = to.fixed ? first + to.digits + 2 : to.digits + 1;
+    if (most <= 0)
+        return;
+    put_long_digits(whole, d.digit, whole_length);
+    int low = 0, written = whole_length;  // f[low] is the fraction's lowest limb not 0
+    for (; low < point && f[low] == 0; ++low) {
+    }
+    while (written < most && low < point) {
+        // Every digit past the written_digits that a double has at most is 0.
+        assert(written < written_digits);
+        const int c = static_cast<int>(std::min<std::int64_t>(
+            {powers<10, u64>::largest, most - written, written_digits - written}));
+        put_long_digits(limbs::multiply_add(f + low, point - low, powers<10, u64>::of(c), 0),
+                        d.digit + written, c);
+        written += c;
+        for (; low < point && f[low] == 0; ++low) {
+        }
+    }
+    d.count = written;
+    d.inexact = low < point;
+    d.last_place = first - (written - 1);
+    drop_trailing_zeros(d);
+}
+
+}  // namespace
+
 void exact_digits(double v, rounding to, scientific_digits& d)
 {
     d.count = 0;
     d.inexact = false;
-    auto [significand, place] = format::decompose(v);
-    if (significand == 0)
+    const format::parts x = format::decompose(v);
+    if (x.significand == 0)
         return;
     // Each trailing zero bit would cost a multiplication by 5 below, and a float widened to
     // double has 29 or more.
-    const int zeros = trailing_zeros(significand);
-    significand >>= zeros;
-    place += zeros;
-    // n = floor(|v| × 10^s) has at least the digits kept and one more: %f's down to place
-    // -(precision + 1), %e's and %g's from the first, at k or k + 1, to D + 1 after, which for a
-    // large value is a division. Past s = -place, |v| × 10^s is whole and every further digit 0.
-    const int top = place + 63 - leading_zeros(significand);
-    const std::int64_t wanted = to.fixed ? to.digits + 1 : to.digits - floor_log10_pow2(top);
-    // A division takes -s down to a multiple of 27, whose powers of 5 divide in whole steps:
-    // up to 26 digits more.
-    constexpr int step = powers<5, u64>::largest;
-    const auto s =
-        static_cast<int>(wanted >= 0 ? std::min<std::int64_t>(wanted, std::max(0, -place))
-                                     : -(-wanted / step * step));
-    // n = significand × 5^s × 2^(place + s), or for s < 0 that divided by 5^-s: the floor of
-    // the floor is the floor of the whole quotient.
-    const int shift = place + s;
-    const bool at_once = s <= 0 && shift >= 0;  // a whole number, or a large value: no product
-    fixed_integer<exact_bits> n(significand, at_once ? shift : 0);
-    if (!at_once) {
-        if (s > 0)
-            n.multiply_by_power<5>(s);
-        if (shift >= 0) {
-            n.shift_left(shift);
-        } else {
-            d.inexact = n.any_below(-shift);
-            n.shift_right(-shift);
-        }
+    const int zeros = trailing_zeros(x.significand);
+    const int top = x.place + 63 - leading_zeros(x.significand);
+    if (x.place + zeros >= 0) {
+        // %f keeps every digit of a whole number; %e and %g those kept and one more.
+        whole_digits(x, top, to.fixed ? written_digits : to.digits + 1, d);
+    } else if (!to.fixed || floor_log10_pow2(top) + 1 >= -to.digits - 1) {
+        // Else the value lies below 10^-(precision + 1), and %f rounds it to 0 from its place.
+        fraction_digits(x.significand >> zeros, -(x.place + zeros), top, to, d);
     }
-    if (s < 0 && n.divide_by_power<5>(-s))
-        d.inexact = true;
-    if (n.size() == 0)  // |v| × 10^s below 1: %f rounds it to zero
-        return;
-    // Past the digits the rounding needs, only whether one is not 0.
-    put_integer(n, -s, to.fixed ? written_digits : to.digits + 1, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
 }
 

@@ -166,23 +166,6 @@ constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
     return rest;
 }
 
-// Two passes at once: the second divides the first's quotient limbs as they come, from the top,
-// so that each limb is loaded and stored once for both. Returns the first pass's remainder in
-// low, the second's in high.
-constexpr wide divide_two_passes(u64* limb, int size, const divisor& d)
-{
-    u64 first = 0, second = 0;  // below d.normalized
-    for (u64* l = limb + size; l != limb;) {
-        --l;
-        const wide a = d.divide(first, *l);
-        const wide b = d.divide(second, a.high);
-        *l = b.high;
-        first = a.low;
-        second = b.low;
-    }
-    return {second, first};
-}
-
 // How many limbs there are up to the highest that is not 0.
 constexpr int significant(const u64* limb, int size)
 {
@@ -196,21 +179,6 @@ constexpr int significant(const u64* limb, int size)
 {
     const divisor d = by;
     return divide_pass(limb, size, d);
-}
-
-// limbs divided by by.normalized again and again until they are 0, the remainders into out, the
-// first first, two passes at a time; returns how many, the last not 0. out has room for one more:
-// where the first pass of the last two leaves 0, the second's remainder is that 0.
-[[gnu::noinline]] constexpr int divide_out(u64* limb, int size, const divisor& by, u64* out)
-{
-    const divisor d = by;
-    int count = 0;
-    for (; size > 0; size = significant(limb, size)) {
-        const wide rests = divide_two_passes(limb, size, d);
-        out[count++] = rests.low;
-        out[count++] = rests.high;
-    }
-    return count > 0 && out[count - 1] == 0 ? count - 1 : count;
 }
 
 // limbs / by.normalized, size >= 1, three words by two from the top; returns whether the
@@ -323,16 +291,6 @@ public:
         const u64 rest = limbs::divide(limb_, size_, d);
         trim();
         return rest >> d.shift;
-    }
-
-    // Divides *this by d, whose top bit is set, until it is 0, and puts the remainders into
-    // out, the first first, as many as it returns: its digits in base d, last first.
-    constexpr int divide_out(const divisor& d, u64* out)
-    {
-        assert(d.shift == 0);
-        const int count = limbs::divide_out(limb_, size_, d, out);
-        size_ = 0;
-        return count;
     }
 
     // *this /= base^k, k >= 0, rounded down; returns whether anything was lost. It divides by

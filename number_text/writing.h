@@ -18,18 +18,15 @@ inline constexpr int written_digits = binary_format<double>::value_digits;
 static_assert(written_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
 using scientific_digits = decimal<written_digits>;
 
-// Enough chunks of limb_digits decimal digits for the longest double's.
-inline constexpr int decimal_capacity = (written_digits + limb_digits - 1) / limb_digits;
-
-// The most bits the exact way's integer has: a significand times 5^s, s up to the least place's
-// -least_place, or a whole number below 2^(max_normal_exponent + 1).
-inline constexpr int exact_bits = [] {
+// The limbs of the exact way's fraction: an odd significand times 5^j, j up to the least
+// subnormal's scale to [1, 20), and up to 63 bits that shift its binary point to a limb's end.
+inline constexpr int fraction_limbs = [] {
     using format = binary_format<double>;
-    const long long fives = log2_of_10.times(-format::least_place) + format::least_place + 1;
-    return static_cast<int>(
-        std::max<long long>(format::significand_bits + fives, format::max_normal_exponent + 1));
+    const int j = -floor_log10_pow2(format::least_place);
+    const long long fives = log2_of_10.times(j) - j + 1;  // at least the bits of 5^j
+    return static_cast<int>((format::significand_bits + fives + 63 + 63) / 64);
 }();
-static_assert(exact_bits == 2548, "53 + bits(5^1074), as Python's (5**1074).bit_length() + 53");
+static_assert(fraction_limbs == 14, "53 + 753 + 63 bits, 5^324 having 753");
 
 // What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the
 // place `digits` after the point (%f).

@@ -427,6 +427,46 @@ TEST(FastPaths, WritesTheLongestFractionsInTheirRanges)
     }
 }
 
+// The most digits a double has, those of (2^53 - 1) × 5^1074, from (2^53 - 1) × 2^-1074, and the
+// largest double's 309. Digits from Python's integers.
+TEST(FastPaths, WritesTheLongestDoublesExactly)
+{
+    struct longest_case {
+        double value;
+        rounding to;
+        std::size_t count;
+        const char* first;  // digits, and the first's place
+        const char* last;
+    };
+    const longest_case cases[] = {
+        {0x1.fffffffffffffp-1022,
+         {false, 767},
+         767,
+         "445014771701440227211481959341 at -308",
+         "461317493580281734466552734375"},
+        {0x1.fffffffffffffp-1022,
+         {true, 1074},
+         767,
+         "445014771701440227211481959341 at -308",
+         "461317493580281734466552734375"},
+        {0x1.fffffffffffffp+1023,
+         {false, 309},
+         309,
+         "179769313486231570814527423731 at 308",
+         "919299881250404026184124858368"},
+    };
+    for (const longest_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << c.value
+                                          << (c.to.fixed ? " fixed " : " keep ") << c.to.digits);
+        scientific_digits d;
+        exact_digits(c.value, c.to, d);
+        const std::string digits(d.digit, static_cast<std::size_t>(d.count));
+        EXPECT_EQ(digits.size(), c.count);
+        EXPECT_EQ(digits.substr(0, 30) + " at " + std::to_string(d.first_place()), c.first);
+        EXPECT_EQ(digits.substr(digits.size() - std::min<std::size_t>(30, digits.size())), c.last);
+    }
+}
+
 // The wide way against the exact one at every precision of %e from 0 to 60 and of %f from 0 to
 // 120, past what the wide way takes; and on every power of ten from 1e-324 to 1e308 with its
 // neighbours, whose digits run through long runs of zeros and nines.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fixed_integer.h"
-#include "writing.h"
 
 namespace {
 
@@ -18,23 +17,6 @@ using number_text::detail::wide;
 using number_text::detail::wide_divisor;
 
 using binary = fixed_integer<12 * 32>;
-// As the exact way of writing has, so that a capacity too small for a double fails its
-// assertion here.
-using exact = fixed_integer<number_text::detail::exact_bits>;
-
-// x's decimal digits, by division by 10^9, which unlike the writer's 10^19 is shifted to divide.
-std::string digits_of(exact x)
-{
-    std::string s;
-    while (x.size() != 0) {
-        char limb[16];
-        const auto rest = static_cast<unsigned>(x.divide(divisor{1'000'000'000}));
-        std::snprintf(limb, sizeof limb, x.size() == 0 ? "%u" : "%09u", rest);
-        s.insert(0, limb);
-    }
-    return s;
-}
-
 // The value in hexadecimal, limb by limb.
 std::string hex(const binary& x)
 {
@@ -170,37 +152,6 @@ TEST(WideDivisor, DividesThreeWordsByTwo)
         EXPECT_EQ(rest.high, s.remainder.high);
         EXPECT_EQ(rest.low, s.remainder.low);
     }
-}
-
-// The most digits a double has, (2^53 - 1) × 5^1074, and the largest double, (2^53 - 1) × 2^971,
-// in the exact way's integer, whose capacity must hold the first. Digits from Python's integers.
-TEST(ExactInteger, HoldsTheLongestDouble)
-{
-    exact x;
-    x.assign((std::uint64_t{1} << 53) - 1);
-    x.multiply_by_power<5>(1074);
-    EXPECT_EQ(x.bit_length(), 2547);  // (2**53 - 1) * 5**1074, in Python
-    const std::string digits = digits_of(x);
-    EXPECT_EQ(digits.size(), 767u);
-    EXPECT_EQ(digits.substr(0, 30), "445014771701440227211481959341");
-    EXPECT_EQ(digits.substr(digits.size() - 30), "461317493580281734466552734375");
-
-    const exact largest((std::uint64_t{1} << 53) - 1, 971);
-    const std::string largest_digits = digits_of(largest);
-    // The same digits 19 at a time, as the writer takes them.
-    std::uint64_t chunks[20];
-    exact again = largest;
-    const int count = again.divide_out(divisor{10'000'000'000'000'000'000u}, chunks);
-    EXPECT_EQ(again.size(), 0);
-    std::string by_chunks = std::to_string(chunks[count - 1]);
-    for (int i = count - 2; i >= 0; --i) {
-        const std::string chunk = std::to_string(chunks[i]);
-        by_chunks += std::string(19 - chunk.size(), '0') + chunk;
-    }
-    EXPECT_EQ(by_chunks, largest_digits);
-    EXPECT_EQ(largest_digits.size(), 309u);
-    EXPECT_EQ(largest_digits.substr(0, 30), "179769313486231570814527423731");
-    EXPECT_EQ(largest_digits.substr(largest_digits.size() - 30), "919299881250404026184124858368");
 }
 
 }  // namespace
