@@ -11,16 +11,15 @@
 #include "binary_format.h"
 #include "fixed_integer.h"
 #include "powers.h"
-#include "wide_product.h"
 
 namespace number_text::detail {
-
-// 10^19, by which the long ways split an integer into chunks of limb_digits digits.
-inline constexpr divisor chunk_divisor{powers<10, std::uint64_t>::of(limb_digits)};
 
 namespace decimal_powers_of_two {
 
 using u64 = std::uint64_t;
+
+// The base of the chunks: each holds limb_digits decimal digits.
+inline constexpr u64 base = powers<10, u64>::of(limb_digits);
 
 // A double significand × 2^place, place >= 0, is y × 2^(step × k) with y = significand ×
 // 2^(place % step) below 2^(53 + step - 1): with a step of 128, three chunks, 10^57 being above
@@ -37,20 +36,21 @@ constexpr int start(int k) { return k * k; }
 
 inline constexpr auto table = [] {
     std::array<u64, start(count)> chunks{};
-    u64 power[size(count)]{1};  // 2^(step × k), doubled in place 2^64 at a time
+    u64 power[size(count)]{1};  // 2^(step × k), doubled in place a bit at a time
     int n = 1;
     for (int k = 0; k < count; ++k) {
         for (int i = 0; i < n; ++i)
             chunks[static_cast<std::size_t>(start(k) + i)] = power[i];
-        for (int times = 0; times < step / 64; ++times) {
-            u64 carry = 0;  // each chunk × 2^64 + the carry from below, split at 10^19
+        for (int times = 0; times < step; ++times) {
+            u64 carry = 0;  // each chunk × 2 + the carry from below, which may pass 2^64
             for (int i = 0; i < n; ++i) {
-                const wide split = chunk_divisor.divide(power[i], carry);
-                power[i] = split.low;
-                carry = split.high;
+                const u64 rest = base - power[i] - carry;  // twice the chunk is base + ...
+                const bool over = power[i] >= rest;
+                power[i] = over ? power[i] - rest : power[i] * 2 + carry;
+                carry = over ? 1 : 0;
             }
-            for (; carry != 0; carry /= chunk_divisor.normalized)
-                power[n++] = carry % chunk_divisor.normalized;
+            if (carry != 0)
+                power[n++] = carry;
         }
     }
     return chunks;
@@ -65,8 +65,8 @@ constexpr bool table_holds()
         fixed_integer<step * count> value;
         for (int i = size(k) - 1; i >= 0; --i) {
             const u64 chunk = table[static_cast<std::size_t>(start(k) + i)];
-            holds &= chunk < chunk_divisor.normalized && (i < size(k) - 1 || chunk != 0);
-            value.multiply_add(chunk_divisor.normalized, chunk);
+            holds &= chunk < base && (i < size(k) - 1 || chunk != 0);
+            value.multiply_add(base, chunk);
         }
         holds &= value.bit_length() == step * k + 1 && !value.any_below(step * k);
     }

@@ -1,32 +1,28 @@
 // Internal: the narrow way, a double's digits from one 64-bit product with a power of ten, inline
 // both in fast_digits, which tries it first, and in the tests, which set it alone against the
-// exact way, as they do the wide way, whose entry is here too.
+// exact way.
 #ifndef NUMBER_TEXT_NARROW_WAY_H
 #define NUMBER_TEXT_NARROW_WAY_H
 
 #include <cassert>
 #include <cstdint>
 
-#include "binary_format.h"
 #include "machine_integers.h"
 #include "power_table.h"
+#include "rounded_digits.h"
 #include "rounding.h"
 #include "scaled_product.h"
 #include "writing.h"
 
 namespace number_text::detail {
 
-using double_parts = binary_format<double>::parts;
-
-// Whether x × 10^scale is a midpoint between integers.
-bool is_tie(double_parts x, std::int64_t scale);
-
 // round(x × 10^scale), ties to even, x = significand × 2^place, significand not 0, min_scale
 // <= scale <= max_scale, from the product with 10^scale's 64-bit significand, whose high word
 // has its top bit at 63 or 62; undecided where the high word has no bit below the units, as for
 // every value from 2^63 up and for those from 2^62 up where the top bit is 62, or where a
 // midpoint lies within the product's error and the value is not that midpoint; an undecided
-// value is what was kept, the value's floor. An exact power decides everything else, with
+// value is the value's floor where the high word has bits below the units, and else 0. An
+// exact power decides everything else, with
 // or without a tie. Only `fixed` meets a value below one unit, or from 2^62 up: %e and %g
 // scale to 10^(digits - 1) or more, below 10^18.
 template <bool fixed>
@@ -61,29 +57,9 @@ rounded scaled(double_parts x, std::int64_t scale)
     return {kept, false};
 }
 
-// Writes the n lowest decimal digits of v into out, for the paths that %g does not take.
-void put_long_digits(std::uint64_t v, char* out, int n);
-
-// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. %g's path writes
-// the digits inline, 32 bits at a time where they fit; the others through put_long_digits.
-template <bool inline_digits>
-[[gnu::always_inline]] inline void set_digits(scientific_digits& d, std::uint64_t n, int count,
-                                              std::int64_t place)
-{
-    for (; n % 10 == 0; n /= 10, ++place)
-        --count;
-    d.count = count;
-    d.last_place = place;
-    if constexpr (!inline_digits)
-        put_long_digits(n, d.digit, count);
-    else if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
-        put_digits(static_cast<std::uint32_t>(n), d.digit, count);
-    else
-        put_digits(n, d.digit, count);
-}
-
-// %f's digits, `precision` after the point, of x, whose leading bit stands at `top`.
-bool fixed_digits(double_parts x, int top, std::int64_t precision, scientific_digits& d);
+// %f's digits, `precision` after the point, of a fraction x from a 64-bit product where they
+// decide: x × 10^precision rounded, for a precision up to max_scale.
+bool fixed_digits(double_parts x, std::int64_t precision, scientific_digits& d);
 
 // %e's and %g's `digits` significant digits of x from a 64-bit product where they decide.
 [[gnu::always_inline]] inline bool scientific_narrow_digits(double_parts x, int top,
@@ -105,32 +81,6 @@ bool fixed_digits(double_parts x, int top, std::int64_t precision, scientific_di
     // n.value lies in [10^(digits - 1), 10^digits].
     set_digits<true>(d, n.value, static_cast<int>(digits) + (n.value == limit ? 1 : 0), -scale);
     return true;
-}
-
-// The 64-bit way, on v's parts and the place of its leading bit.
-[[gnu::always_inline]] inline bool narrow_way(double_parts x, int top, rounding to,
-                                              scientific_digits& d)
-{
-    if (to.fixed)
-        return fixed_digits(x, top, to.digits, d);
-    return to.digits <= max_fast_digits && scientific_narrow_digits(x, top, to.digits, d);
-}
-
-// The wide way: up to some 50 digits from a 64 × 192-bit product.
-bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
-
-// Zero has no digits, for every path.
-template <class Path>
-bool digits_by(double v, rounding to, scientific_digits& d, Path path)
-{
-    const double_parts x = binary_format<double>::decompose(v);
-    d.inexact = false;
-    d.count = 0;
-    if (x.significand == 0)
-        return true;
-    // v lies in [2^top, 2^(top + 1)), and so its first digit's place is k or k + 1.
-    const int top = x.place + 63 - leading_zeros(x.significand);
-    return path(x, top, to, d);
 }
 
 }  // namespace number_text::detail

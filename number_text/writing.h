@@ -18,16 +18,6 @@ inline constexpr int written_digits = binary_format<double>::value_digits;
 static_assert(written_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
 using scientific_digits = decimal<written_digits>;
 
-// The limbs of the exact way's fraction: an odd significand times 5^j, j up to the least
-// subnormal's scale to [1, 20), and up to 63 bits that shift its binary point to a limb's end.
-inline constexpr int fraction_limbs = [] {
-    using format = binary_format<double>;
-    const int j = -floor_log10_pow2(format::least_place);
-    const long long fives = log2_of_10.times(j) - j + 1;  // at least the bits of 5^j
-    return static_cast<int>((format::significand_bits + fives + 63 + 63) / 64);
-}();
-static_assert(fraction_limbs == 14, "53 + 753 + 63 bits, 5^324 having 753");
-
 // What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the
 // place `digits` after the point (%f).
 struct rounding {

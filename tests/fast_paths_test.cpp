@@ -16,6 +16,7 @@
 #include "helpers.h"
 #include "narrow_way.h"
 #include "reading.h"
+#include "ways.h"
 #include "writing.h"
 
 namespace {
@@ -73,10 +74,27 @@ void expect_reads_agree(const std::string& text, tally& t)
 
 using digits_path = bool (*)(double, rounding, scientific_digits&);
 
-// The narrow way alone and the wide way alone, each as fast_digits calls it.
+// The narrow way alone, the whole-number way alone and the wide way alone, each as fast_digits
+// calls it.
 bool narrow_digits(double v, rounding to, scientific_digits& d)
 {
-    return number_text::detail::digits_by(v, to, d, number_text::detail::narrow_way);
+    using number_text::detail::double_parts;
+    return number_text::detail::digits_by(
+        v, to, d, [](double_parts x, int top, rounding r, scientific_digits& out) {
+            return r.fixed
+                       ? number_text::detail::fixed_digits(x, r.digits, out)
+                       : r.digits <= number_text::detail::max_fast_digits &&
+                             number_text::detail::scientific_narrow_digits(x, top, r.digits, out);
+        });
+}
+bool whole_digits(double v, rounding to, scientific_digits& d)
+{
+    using number_text::detail::double_parts;
+    return number_text::detail::digits_by(
+        v, to, d, [](double_parts x, int top, rounding, scientific_digits& out) {
+            number_text::detail::whole_digits(x, top, number_text::detail::written_digits, out);
+            return true;
+        });
 }
 bool wide_digits(double v, rounding to, scientific_digits& d)
 {
@@ -160,28 +178,28 @@ TEST(FastPaths, WritingAgreesWithTheExactWay)
     EXPECT_GT(t.decided, 0);
 }
 
-// Whole numbers from 2^128 up, which the narrow way writes as products with powers 2^(128 k) in
-// decimal: at every place from the least such a number has to the largest double's, each with
-// significands of one bit, of all ones, of random bits and of both ends' bits, so that every
-// power's step and every word of y is met.
+// Whole numbers, which the whole-number way writes from one word below 2^64, from two below
+// 2^128, and from 2^128 up as products with powers 2^(128 k) in decimal: at every place from
+// that of 2^52 to the largest double's, each with significands of one bit, of all ones, of
+// random bits and of both ends' bits, so that every power's step and every word of y is met.
 TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 {
     std::mt19937_64 random(20261228);
     tally t;
-    for (int place = 128 - 52; place <= 1023 - 52; ++place)
+    for (int place = 0; place <= 1023 - 52; ++place)
         for (const std::uint64_t significand :
              {std::uint64_t{1} << 52, (std::uint64_t{1} << 53) - 1,
               (std::uint64_t{1} << 52) | (random() >> 12), (std::uint64_t{1} << 52) | 1}) {
             const double v = std::ldexp(static_cast<double>(significand), place);
-            expect_digits_agree(v, {true, 0}, t, narrow_digits);
+            expect_digits_agree(v, {true, 0}, t, whole_digits);
             expect_digits_agree(v, {true, 3}, t);
         }
     // The powers 2^(128 k) themselves, whose product is the table's entry; and three whose
     // columns reach 2^64 × 10^19, found by search, which random bits meet about once in 10^5.
     for (int k = 1; k <= 7; ++k)
-        expect_digits_agree(std::ldexp(1.0, 128 * k), {true, 0}, t, narrow_digits);
+        expect_digits_agree(std::ldexp(1.0, 128 * k), {true, 0}, t, whole_digits);
     for (const double v : {0x1.275a035215be5p+1023, 0x1.565f8a2ca3b14p+787, 0x1.88fae3c74e640p+809})
-        expect_digits_agree(v, {true, 0}, t, narrow_digits);
+        expect_digits_agree(v, {true, 0}, t, whole_digits);
     EXPECT_EQ(t.declined, 0);
 }
 
@@ -319,10 +337,12 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {9.9e-8, {true, 6}, true, " at 0"},      // just below 10^-7, above 2^-24
         {5.0000001e-7, {true, 6}, true, "1 at -6"},
         {1e300, {false, 6}, true, "1 at 300"},  // through a power computed from an anchor
-        {0x1p70, {true, 6}, true, "1180591620717411303424 at 21"},  // whole, 2^64 or more
-        {0x1.8p127, {true, 0}, true, "255211775190703847597530955573826158592 at 38"},
-        {0x1.0000000000001p60, {true, 3}, true, "1152921504606847232 at 18"},  // whole, below
-        {0x1.fffffffffffffp+1023, {false, 1}, true, "2 at 308"},               // through 10^-308
+        // Whole numbers, which the narrow way declines from 2^64 up, and the whole-number way
+        // writes before it: 2^64 or more, and below.
+        {0x1p70, {true, 6}, false, "1180591620717411303424 at 21"},
+        {0x1.8p127, {true, 0}, false, "255211775190703847597530955573826158592 at 38"},
+        {0x1.0000000000001p60, {true, 3}, false, "1152921504606847232 at 18"},
+        {0x1.fffffffffffffp+1023, {false, 1}, true, "2 at 308"},  // through 10^-308
         {0x0.0000000000001p-1022, {false, 17}, true, "49406564584124654 at -324"},
         // At 10^342 the least subnormal's digits fit 64 bits, but not below 2^62.
         {0x0.0000000000001p-1022, {true, 342}, false, "4940656458412465442 at -324"},

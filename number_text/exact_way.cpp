@@ -1,0 +1,104 @@
+// The exact way: every double's digits, by multiplication alone, in integers of fixed size.
+#include <algorithm>
+#include <cassert>
+
+#include "fixed_integer.h"
+#include "logarithms.h"
+#include "powers.h"
+#include "rounded_digits.h"
+#include "ways.h"
+
+namespace number_text::detail {
+namespace {
+
+using format = binary_format<double>;
+using u64 = std::uint64_t;
+
+// The limbs of the fraction below: an odd significand times 5^j, j up to the least subnormal's
+// scale to [1, 20), and up to 63 bits that shift its binary point to a limb's end.
+constexpr int fraction_limbs = [] {
+    const int j = -floor_log10_pow2(format::least_place);
+    const long long fives = log2_of_10.times(j) - j + 1;  // at least the bits of 5^j
+    return static_cast<int>((format::significand_bits + fives + 63 + 63) / 64);
+}();
+static_assert(fraction_limbs == 14, "53 + 753 + 63 bits, 5^324 having 753");
+
+// The digits of x = odd × 2^-s, s > 0, that `to` needs, and whether any past them is not 0,
+// by multiplication alone. x × 10^j = odd × 5^j / 2^(s - j), with j = max(0, -k), lies in [1,
+// 20) for x below 1, as the wide way's value does, and is x itself above: a whole part below
+// 2^53, whose digits come first, and a fraction of s - j bits, shifted to end at a limb. Each
+// product of the fraction's limbs with 10^c carries out of the top the next c digits and leaves
+// the next fraction, whose lowest limbs turn 0, 10^c being a multiple of 2^c: they are skipped.
+// Once the fraction is 0, every further digit is.
+[[gnu::noinline]] void fraction_digits(u64 odd, int s, int top, rounding to, scientific_digits& d)
+{
+    const int j = std::max(0, -floor_log10_pow2(top));
+    const int bits = s - j;  // of the fraction, 0 or more
+    const int pad = (64 - bits % 64) % 64;
+    // f[0, size): odd × 5^j × 2^pad, the fraction in f[0, point), the whole part in f[point].
+    u64 f[fraction_limbs] = {odd << pad, pad == 0 ? 0 : odd >> (64 - pad)};
+    int size = 2;
+    using five = powers<5, u64>;
+    for (int left = j; left > 0; left -= five::largest) {
+        const u64 carry = limbs::multiply_add(f, size, five::of(std::min(left, five::largest)), 0);
+        if (carry != 0) {
+            assert(size < fraction_limbs);
+            f[size++] = carry;
+        }
+    }
+    const int point = (bits + pad) / 64;
+    const u64 whole = f[point];
+    assert(whole != 0 && std::all_of(f + point + 1, f + size, [](u64 l) { return l == 0; }));
+    const int whole_length = decimal_digits(whole);
+    const std::int64_t first = whole_length - 1 - j;
+    // The digits the rounding needs: %e's and %g's those kept and one more, %f's down to place
+    // -(precision + 1); past those, whether one is not 0. %f needs none from a value below 1
+    // unit of that place: it rounds to 0.
+    const std::int64_t most = to.fixed ? first + to.digits + 2 : to.digits + 1;
+    if (most <= 0)
+        return;
+    put_long_digits(whole, d.digit, whole_length);
+    int low = 0, written = whole_length;  // f[low] is the fraction's lowest limb not 0
+    for (; low < point && f[low] == 0; ++low) {
+    }
+    while (written < most && low < point) {
+        // Every digit past the written_digits that a double has at most is 0.
+        assert(written < written_digits);
+        const int c = static_cast<int>(std::min<std::int64_t>(
+            {powers<10, u64>::largest, most - written, written_digits - written}));
+        put_long_digits(limbs::multiply_add(f + low, point - low, powers<10, u64>::of(c), 0),
+                        d.digit + written, c);
+        written += c;
+        for (; low < point && f[low] == 0; ++low) {
+        }
+    }
+    d.count = written;
+    d.inexact = low < point;
+    d.last_place = first - (written - 1);
+    drop_trailing_zeros(d);
+}
+
+}  // namespace
+
+void exact_digits(double v, rounding to, scientific_digits& d)
+{
+    d.count = 0;
+    d.inexact = false;
+    const format::parts x = format::decompose(v);
+    if (x.significand == 0)
+        return;
+    // Each trailing zero bit would cost a multiplication by 5 below, and a float widened to
+    // double has 29 or more.
+    const int zeros = trailing_zeros(x.significand);
+    const int top = x.place + 63 - leading_zeros(x.significand);
+    if (x.place + zeros >= 0) {
+        // %f keeps every digit of a whole number; %e and %g those kept and one more.
+        whole_digits(x, top, to.fixed ? written_digits : to.digits + 1, d);
+    } else if (!to.fixed || floor_log10_pow2(top) + 1 >= -to.digits - 1) {
+        // Else the value lies below 10^-(precision + 1), and %f rounds it to 0 from its place.
+        fraction_digits(x.significand >> zeros, -(x.place + zeros), top, to, d);
+    }
+    round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
+}
+
+}  // namespace number_text::detail

@@ -1,0 +1,94 @@
+// Internal: what every way of writing does with the digits it finds: puts them into the decimal
+// it writes, rounds them, ends them without trailing zeros, and decides ties in closed form.
+#ifndef NUMBER_TEXT_ROUNDED_DIGITS_H
+#define NUMBER_TEXT_ROUNDED_DIGITS_H
+
+#include <cstdint>
+
+#include "binary_format.h"
+#include "fixed_integer.h"
+#include "machine_integers.h"
+#include "powers.h"
+#include "wide_product.h"
+#include "writing.h"
+
+namespace number_text::detail {
+
+using double_parts = binary_format<double>::parts;
+
+// Writes the n lowest decimal digits of v into out, for every way but the narrow way's %e and %g.
+void put_long_digits(std::uint64_t v, char* out, int n);
+
+// d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. The narrow way's %e
+// and %g write the digits inline, 32 bits at a time where they fit; the others through
+// put_long_digits.
+template <bool inline_digits>
+[[gnu::always_inline]] inline void set_digits(scientific_digits& d, std::uint64_t n, int count,
+                                              std::int64_t place)
+{
+    for (; n % 10 == 0; n /= 10, ++place)
+        --count;
+    d.count = count;
+    d.last_place = place;
+    if constexpr (!inline_digits)
+        put_long_digits(n, d.digit, count);
+    else if (n <= UINT32_MAX)  // as most are: 32-bit divisions are the cheaper
+        put_digits(static_cast<std::uint32_t>(n), d.digit, count);
+    else
+        put_digits(n, d.digit, count);
+}
+
+// d = n × 10^place, n not 0, through put_long_digits.
+void set_all_digits(scientific_digits& d, std::uint64_t n, std::int64_t place);
+
+// Writes the digits of the integer whose chunks of limb_digits digits are chunks[0, count), the
+// last first and not 0, times 10^place, into d: the first `most` of them or more, and whether
+// any past those is not 0 joins d.inexact.
+void put_chunks(const std::uint64_t* chunks, int count, std::int64_t place, std::int64_t most,
+                scientific_digits& d);
+
+// 10^19, at which the ways cut a long integer into chunks of limb_digits digits.
+inline constexpr divisor chunk_divisor{powers<10, std::uint64_t>::of(limb_digits)};
+
+// Writes the digits of n × 10^place, n not 0 and below 2^128, into d.
+void put_wide(wide n, std::int64_t place, scientific_digits& d);
+
+// Adds one unit of d's last digit, whose first stands at `first`: a carry through its trailing
+// nines, and where all are nines, 1 at the next place up. Returns the first digit's place.
+inline std::int64_t round_up(scientific_digits& d, std::int64_t first)
+{
+    while (d.count > 0 && d.digit[d.count - 1] == '9')
+        --d.count;
+    if (d.count == 0) {
+        d.digit[d.count++] = '1';
+        return first + 1;
+    }
+    ++d.digit[d.count - 1];
+    return first;
+}
+
+// Drops d's trailing zero digits, keeping its first place.
+inline void drop_trailing_zeros(scientific_digits& d)
+{
+    const std::int64_t first = d.first_place();
+    while (d.count > 0 && d.digit[d.count - 1] == '0')
+        --d.count;
+    d.last_place = first - (d.count - 1);
+}
+
+// Ends d, whose first digit stands at `first`: one unit of its last digit added where `up`, and
+// its trailing zeros dropped. Inline, in each way's own tail.
+inline void end_digits(scientific_digits& d, std::int64_t first, bool up)
+{
+    if (up)
+        first = round_up(d, first);
+    d.last_place = first - (d.count - 1);
+    drop_trailing_zeros(d);
+}
+
+// Whether x × 10^scale is a midpoint between integers.
+bool is_tie(double_parts x, std::int64_t scale);
+
+}  // namespace number_text::detail
+
+#endif

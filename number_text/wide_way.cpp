@@ -1,0 +1,90 @@
+// The wide way: up to 51 significant digits from a 64 × 192-bit product with a power of ten.
+#include <algorithm>
+#include <cassert>
+
+#include "power_table.h"
+#include "rounded_digits.h"
+#include "scaled_product.h"
+#include "ways.h"
+
+namespace number_text::detail {
+namespace {
+
+using format = binary_format<double>;
+using u64 = std::uint64_t;
+
+// The wide way scales by 10^-k, k from the least place's to the largest exponent's.
+static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
+              -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
+
+// The most digits taken from the fraction of the 192-bit product below: their 10^n times its
+// error must leave the rounding's midpoint far enough away that few values decline.
+constexpr int max_wide_fraction_digits = 50;
+// So that the error in units of the fraction's high word, below 2^(t + 3 + 3.33 n - 128) with t
+// at most 6, stays below 2^62: added to a high word below the midpoint, 2^63, it cannot carry.
+static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
+
+}  // namespace
+
+// The digits of x, whose leading bit stands at `top`, rounded as `to` asks, from the first 192
+// bits of x × 10^-k, k = floor(top × log10 2). That lies in [1, 20): its whole part is the first
+// digit or two, at place k, and each product of its fraction with 10^c gives the next c digits,
+// exactly, the error growing by 10^c. Undecided where the whole part is 0, the value being
+// within the error of 10^k, where the rounding is above place k, or where a midpoint lies
+// within the grown error and the value is not on it.
+[[gnu::noinline]] bool wide_way(double_parts x, int top, rounding to, scientific_digits& d)
+{
+    const int k = floor_log10_pow2(top);
+    // A large %f has at least as many digits past place k as below, and %e or %g all but the
+    // whole part's one or two.
+    if (to.fixed ? k + to.digits > max_wide_fraction_digits
+                 : to.digits - 2 > max_wide_fraction_digits)
+        return false;
+    const int zeros = leading_zeros(x.significand);
+    const wide_scaled_product s =
+        times_power(x.significand << zeros, x.place - zeros, wide_power_of_ten(-k));
+    // The value lies in [1, 20), s.value in [2^190, 2^192): 186 to 191 bits below the units.
+    const int t = 192 + s.place;
+    assert(t >= 1 && t <= 6);
+    const u64 whole = s.value.high >> (64 - t);
+    const int whole_length = whole >= 10 ? 2 : 1;
+    const std::int64_t n = to.fixed ? k + to.digits : to.digits - whole_length;  // past place k
+    if (whole == 0 || n < 0 || n > max_wide_fraction_digits)
+        return false;
+    // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
+    wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
+                 s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
+    d.count = 0;
+    if (whole >= 10)  // below 20
+        d.digit[d.count++] = '1';
+    d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
+    for (auto left = static_cast<int>(n); left > 0;) {
+        const int c = std::min(left, powers<10, u64>::largest);
+        const wide256 p = multiply(powers<10, u64>::of(c), f);
+        if (c == 1)  // as the last of %.20e's mostly is: without the call
+            d.digit[d.count] = static_cast<char>('0' + p.top);
+        else
+            put_long_digits(p.top, d.digit + d.count, c);
+        d.count += c;
+        left -= c;
+        f = p.rest;
+    }
+    // The value's fraction past the last digit lies in [f, f + 2^(t + 2) × 10^n), below f +
+    // 2^error_bits; in units of f.high's, below f.high + 1 + error.
+    const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
+    const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
+    const u64 half = u64{1} << 63;
+    bool up = false;
+    if (f.high > half || (f.high == half && (f.middle | f.low) != 0))  // above the midpoint
+        up = true;
+    else if (f.high + error < half)  // below it
+        up = false;
+    else if (is_tie(x, n - k))  // on it
+        up = (d.digit[d.count - 1] - '0') % 2 != 0;
+    else  // on it or near it, not a tie: either side
+        return false;
+    end_digits(d, k + whole_length - 1, up);
+    return true;
+}
+
+}  // namespace number_text::detail
