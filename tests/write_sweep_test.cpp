@@ -114,6 +114,7 @@ std::vector<double> random_doubles()
 {
     std::mt19937_64 random(20270104);
     std::vector<double> values;
+    values.reserve(random_values);
     for (int i = 0; i < random_values; ++i)
         values.push_back(random_double(random));
     return values;
