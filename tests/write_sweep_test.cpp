@@ -23,8 +23,8 @@ namespace {
 // significant digits); past it a stride, for the cost.
 constexpr int every_precision_to = 130;
 constexpr int precision_stride = 7;
-// The longest texts: (2^53 - 1) × 2^-1074, the largest subnormal, has 767 significant digits,
-// all of them significant, and 2^-1074's last digit stands 1074 places past the point.
+// The longest texts: (2^53 - 1) × 2^-1074, the largest subnormal, has 767 digits, all
+// significant, and 2^-1074's last digit stands 1074 places past the point.
 constexpr int longest_significant = 767;
 constexpr int longest_places = 1074;
 
@@ -79,8 +79,9 @@ void expect_writes_as_printf(const notation& n, const std::vector<double>& value
     EXPECT_EQ(wrong, 0) << "texts differ, of " << values.size() * n.precisions.size();
 }
 
-// The extremes and the values of the longest texts, each with its neighbours, and either sign.
-std::vector<double> extremes()
+// The extremes, the values of the longest texts, 1e-300 and 0.1, each with its neighbours, and
+// either sign.
+std::vector<double> landmarks()
 {
     const double chosen[] = {0x0.fffffffffffffp-1022, 0x1p-1074, DBL_MAX, 0x1p-1022, 1e-300, 0.1};
     const double inf = std::numeric_limits<double>::infinity();
@@ -109,7 +110,8 @@ constexpr int least_exponent = DBL_MIN_EXP - DBL_MANT_DIG, largest_exponent = DB
 std::vector<double> fractional_powers() { return powers_of_two(least_exponent, -1); }
 std::vector<double> whole_powers() { return powers_of_two(0, largest_exponent); }
 
-// Finite doubles of random bits, from a fixed seed: the same on every compiler, a draw a call.
+// Finite doubles of random bits from a fixed seed, one draw to a statement, so that every
+// compiler draws the same.
 std::vector<double> random_doubles()
 {
     std::mt19937_64 random(20270104);
@@ -142,9 +144,9 @@ TEST(WriteSweep, ReachesTheLongestTexts)
     EXPECT_EQ(last_digit(least, "%.*f", longest_places + 1), '0');
 }
 
-TEST(WriteSweep, ExtremesInScientific) { expect_writes_as_printf(scientific, extremes()); }
-TEST(WriteSweep, ExtremesInGeneral) { expect_writes_as_printf(general, extremes()); }
-TEST(WriteSweep, ExtremesInFixed) { expect_writes_as_printf(fixed, extremes()); }
+TEST(WriteSweep, LandmarksInScientific) { expect_writes_as_printf(scientific, landmarks()); }
+TEST(WriteSweep, LandmarksInGeneral) { expect_writes_as_printf(general, landmarks()); }
+TEST(WriteSweep, LandmarksInFixed) { expect_writes_as_printf(fixed, landmarks()); }
 TEST(WriteSweep, FractionalPowersOfTwoInScientific)
 {
     expect_writes_as_printf(scientific, fractional_powers());
