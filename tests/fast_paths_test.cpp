@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,13 +42,6 @@ std::string digits_of(const scientific_digits& d)
 {
     return std::string(d.digit, static_cast<std::size_t>(d.count)) + " at " +
            std::to_string(d.first_place());
-}
-
-double double_of(std::uint64_t bits)
-{
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
 }
 
 // Counts of what the fast way did with the values it was given.
@@ -147,16 +139,6 @@ TEST(FastPaths, ReadingAgreesWithTheExactWay)
     }
     EXPECT_GT(floats.decided, 99 * floats.declined);
     EXPECT_GT(midpoints.declined, 0) << "the exact way is reached";
-}
-
-// A double of random bits, finite: every binade as often as any other, subnormals too.
-double random_double(std::mt19937_64& random)
-{
-    for (;;) {
-        const double v = double_of(random());
-        if (std::isfinite(v))
-            return v;
-    }
 }
 
 TEST(FastPaths, WritingAgreesWithTheExactWay)

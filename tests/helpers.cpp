@@ -1,5 +1,6 @@
 #include "helpers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -19,6 +20,22 @@ float float_of(std::uint32_t bits)
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
+}
+
+double double_of(std::uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+double random_double(std::mt19937_64& random)
+{
+    for (;;) {
+        const double v = double_of(random());
+        if (std::isfinite(v))
+            return v;
+    }
 }
 
 read_result read_float(const std::string& text)

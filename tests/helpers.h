@@ -6,12 +6,17 @@
 #include <functional>
 #include <ios>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "number_text.h"
 
 std::uint32_t bits_of(float f);
 float float_of(std::uint32_t bits);
+double double_of(std::uint64_t bits);
+
+// A double of random bits, finite: every binade as often as any other, subnormals too.
+double random_double(std::mt19937_64& random);
 
 struct read_result {
     std::uint32_t bits;  // of the float after the read, which held 42 before it
