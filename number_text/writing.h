@@ -7,7 +7,6 @@
 
 #include "binary_format.h"
 #include "decimal.h"
-#include "fixed_integer.h"
 #include "logarithms.h"
 #include "powers.h"
 
@@ -25,20 +24,15 @@ struct rounding {
     std::int64_t digits;
 };
 
-// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of three ways. The
-// narrow one decides from a 64 × 64-bit product with a power of ten where the rounding wants at
-// most max_fast_digits significant digits, or %f a value below 2^62 (and some up to 2^63), and
-// the product is not too near a midpoint, and writes a whole number below 2^128 from its two
-// words, and a larger one as a product with a power of two from a table in decimal; the wide
-// one from a 64 × 192-bit product, up to some 50 digits; each says whether it did. fast_digits
-// tries the narrow way, then the wide one; between them, it writes a fraction whose digits all end
-// within those kept from its expansion, where that fits 128 bits. The exact way decides every
-// value, from an integer of exact_bits that holds what the rounding needs: the digits kept, at
-// least one more, and whether any past them is not 0.
+// The digits of a finite v rounded as `to` asks, ties to even, in d. fast_digits tries the ways
+// that decide most values in machine words, the cheapest first, as its table in digits.cpp
+// says, and says whether one did. exact_digits decides every value, by multiplication alone in
+// integers of fixed size: the digits kept, then those the rounding needs, and whether any past
+// them is not 0.
 bool fast_digits(double v, rounding to, scientific_digits& d);
 void exact_digits(double v, rounding to, scientific_digits& d);
 
-// The most significant digits the fast way gives: the rounded value, and 10 times it before
+// The most significant digits the narrow way gives: the rounded value, and 10 times it before
 // the first digit's place is known, fit 64 bits with bits to spare below.
 inline constexpr int max_fast_digits = 17;
 
