@@ -13,7 +13,8 @@ namespace {
                                                 scientific_digits& d)
 {
     if (to.fixed) {
-        // A value whose binade lies below 10^-(precision + 1) rounds to 0, from its place alone.
+        // A value whose binade lies below 10^-(precision + 1) rounds to 0, from its place alone,
+        // for a precision within floor_log2_pow10's range: past it the later ways find the 0.
         if (to.digits < floor_log2_pow10.range &&
             top + 1 <= floor_log2_pow10(static_cast<int>(-to.digits - 1)))
             return true;
@@ -34,7 +35,7 @@ namespace {
     // expansion in two words.
     if (short_way(x, top, to, d))
         return true;
-    // Up to 51 significant digits from a 192-bit product, where its error leaves the rounding
+    // Up to 50 digits past place k from a 192-bit product, where its error leaves the rounding
     // decided.
     return wide_way(x, top, to, d);
 }

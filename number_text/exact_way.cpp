@@ -21,7 +21,7 @@ constexpr int fraction_limbs = [] {
     const long long fives = log2_of_10.times(j) - j + 1;  // at least the bits of 5^j
     return static_cast<int>((format::significand_bits + fives + 63 + 63) / 64);
 }();
-static_assert(fraction_limbs == 14, "53 + 753 + 63 bits, 5^324 having 753");
+static_assert(fraction_limbs == 14, "at most 53 + 754 + 63 bits, 5^324 having 753");
 
 // The digits of x = odd × 2^-s, s > 0, that `to` needs, and whether any past them is not 0,
 // by multiplication alone. x × 10^j = odd × 5^j / 2^(s - j), with j = max(0, -k), lies in [1,

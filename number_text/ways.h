@@ -20,8 +20,8 @@ using double_parts = binary_format<double>::parts;
 // product with a power 2^(128 k) in decimal.
 void whole_digits(double_parts x, int top, std::int64_t most, scientific_digits& d);
 
-// Up to 51 significant digits, or 50 past the first place for %f, from a 64 × 192-bit product,
-// where it decides.
+// Up to 50 digits past place k, floor(top × log10 2), from a 64 × 192-bit product, where it
+// decides: 51 significant digits for %e and %g, or 52 where the value begins with 10 to 19.
 bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
 
 // Zero has no digits, for every way; a way is called on every other value.

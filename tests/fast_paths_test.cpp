@@ -413,8 +413,13 @@ TEST(FastPaths, WritesTheLongestFractionsInTheirRanges)
         {0x0.0000000000001p-1022, {true, 1074}},
         {1.952686032492077e-111, {false, 401}},
         {0x0.fffffffffffffp-1022, {false, 767}},
-        {0x1.8p-54, {false, 39}},  // 3 × 5^54, of 127 bits, and 3 × 5^55 of 129
-        {0x1.8p-55, {false, 40}},
+        // Short fractions at the edge of two words: 3 × 5^54, of 127 bits, is written from its
+        // expansion; 3 × 5^55, of 130, and 7 × 5^54, whose bound is 129 bits, are not.
+        {0x1.8p-53, {false, 39}},
+        {0x1.8p-54, {false, 39}},
+        {0x1.cp-52, {false, 40}},
+        // (2^28 + 1) × 5^28: the expansion takes 5^27, then 5^1.
+        {0x1.0000001p+0, {false, 29}},
     };
     for (const auto& [v, to] : cases) {
         SCOPED_TRACE(::testing::Message()
