@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "machine_integers.h"
 #include "powers.h"
@@ -14,62 +16,84 @@
 
 namespace number_text::detail {
 
-// A divisor of up to 64 bits with what division by it takes: the divisor shifted so that its top
-// bit is set, and that one's reciprocal floor((2^128 - 1) / normalized) - 2^64, which turns each
-// two-word step of a long division into products and at most two corrections. The estimate
-// (reciprocal × high + high × 2^64 + low) / 2^64 + 1 is the quotient or one more, and rarely one
-// less, and the remainder it leaves lies in a window of 2^64 values, so that its last 64 bits
-// alone tell which: the proof is Möller and Granlund's ("Improved division by invariant
-// integers", 2011).
-struct divisor {
-    std::uint64_t normalized;
-    int shift;
-    std::uint64_t reciprocal;
+// A divisor of one word, of up to 64 bits, with what division by it takes: the divisor shifted
+// so that its top bit is set, and that one's reciprocal floor((2^(2w) - 1) / normalized) - 2^w,
+// w the word's bits, which turns each two-word step of a long division into products and at
+// most two corrections. The estimate (reciprocal × high + high × 2^w + low) / 2^w + 1 is the
+// quotient or one more, and rarely one less, and the remainder it leaves lies in a window of
+// 2^w values, so that its last w bits alone tell which: the proof is Möller and Granlund's
+// ("Improved division by invariant integers", 2011). The library's words are of 64 bits; the
+// tests take every step of a word of 8.
+template <class word>
+struct basic_divisor {
+    static_assert(std::is_unsigned_v<word> && sizeof(word) <= sizeof(std::uint64_t));
+    static constexpr int bits = std::numeric_limits<word>::digits;
 
-    constexpr explicit divisor(std::uint64_t d)
-        : normalized(d << leading_zeros(d)), shift(leading_zeros(d)), reciprocal(reciprocal_of())
+    word normalized;
+    int shift;
+    word reciprocal;
+
+    constexpr explicit basic_divisor(word d)
+        : normalized(static_cast<word>(d << zeros(d))), shift(zeros(d)),
+          reciprocal(reciprocal_of())
     {
     }
 
-    // (high × 2^64 + low) / normalized, high below it: the quotient, then the remainder.
-    constexpr wide divide(std::uint64_t high, std::uint64_t low) const
+    // (high × 2^w + low) / normalized, high below it: the quotient, then the remainder.
+    constexpr double_word<word> divide(word high, word low) const
     {
         assert(high < normalized);
-        const wide p = multiply_add(reciprocal, high, low);
-        const std::uint64_t q0 = p.low;
-        std::uint64_t q = p.high + high + 1;  // the quotient, or one more
-        std::uint64_t r = low - q * normalized;
+        const double_word<word> p = product(reciprocal, high, low);
+        const word q0 = p.low;
+        auto q = static_cast<word>(p.high + high + 1);  // the quotient, or one more
+        auto r = static_cast<word>(low - static_cast<word>(q * normalized));
         // One more where the remainder went below 0, and wrapped: for 10^19 about every second
         // step, which a branch would guess wrong as often. A select costs an instruction or
         // two at every step and guesses nothing.
         const bool one_more = r > q0;
-        q -= one_more;
-        r += one_more ? normalized : 0;
+        q = static_cast<word>(q - (one_more ? 1 : 0));
+        r = static_cast<word>(r + (one_more ? normalized : 0));
         if (__builtin_expect(r >= normalized, 0)) {  // seldom: one less
             ++q;
-            r -= normalized;
+            r = static_cast<word>(r - normalized);
         }
         return {q, r};
     }
 
 private:
-    // (2^128 - 1) / normalized - 2^64 = ((2^64 - 1 - normalized) × 2^64 + 2^64 - 1) / normalized,
-    // bit by bit: it is made once for each divisor.
-    [[gnu::noinline]] constexpr std::uint64_t reciprocal_of() const
+    static constexpr int zeros(word d) { return leading_zeros(d) - (64 - bits); }
+
+    // a × b + c in full, in two words.
+    static constexpr double_word<word> product(word a, word b, word c)
     {
-        std::uint64_t rest = ~normalized, quotient = 0;
-        for (int i = 0; i < 64; ++i) {
-            const bool carry = rest >> 63 != 0;
-            rest = rest << 1 | 1;
-            quotient <<= 1;
+        if constexpr (bits == 64) {
+            return multiply_add(a, b, c);
+        } else {
+            const std::uint64_t p = std::uint64_t{a} * b + c;
+            return {static_cast<word>(p >> bits), static_cast<word>(p)};
+        }
+    }
+
+    // (2^(2w) - 1) / normalized - 2^w = ((2^w - 1 - normalized) × 2^w + 2^w - 1) / normalized,
+    // bit by bit: it is made once for each divisor.
+    [[gnu::noinline]] constexpr word reciprocal_of() const
+    {
+        auto rest = static_cast<word>(~normalized);
+        word quotient = 0;
+        for (int i = 0; i < bits; ++i) {
+            const bool carry = rest >> (bits - 1) != 0;
+            rest = static_cast<word>(rest << 1 | 1);
+            quotient = static_cast<word>(quotient << 1);
             if (carry || rest >= normalized) {
-                rest -= normalized;
+                rest = static_cast<word>(rest - normalized);
                 quotient |= 1;
             }
         }
         return quotient;
     }
 };
+
+using divisor = basic_divisor<std::uint64_t>;
 
 // A divisor of 65 to 128 bits for three-by-two steps, the same method a word wider: shifted
 // until its top bit is set, with the reciprocal floor((2^192 - 1) / normalized) - 2^64. Each

@@ -7,10 +7,13 @@
 
 namespace number_text::detail {
 
-struct wide {
-    std::uint64_t high;
-    std::uint64_t low;
+// Two words, the high one first.
+template <class word>
+struct double_word {
+    word high;
+    word low;
 };
+using wide = double_word<std::uint64_t>;
 
 #ifdef __SIZEOF_INT128__
 __extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say

@@ -114,6 +114,40 @@ TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
     EXPECT_EQ(hex(q), "3ac653e386b9498ca862ec4e85faa9eb77588b56e0c5294481681");
 }
 
+// Every step of the division by one word, at a word of 8 bits: each divisor, each high word below
+// it shifted and each low word, against plain integers' quotient and remainder. The estimate is
+// the quotient or one more, and rarely one less: those rare steps are among them, some of them
+// with a remainder of 0, which the last correction must still make.
+TEST(Divisor, TakesEveryStepAtEightBits)
+{
+    using byte_divisor = number_text::detail::basic_divisor<std::uint8_t>;
+    long steps = 0, wrong = 0, short_by_one = 0, short_to_zero = 0;
+    for (unsigned d = 1; d < 256; ++d) {
+        const byte_divisor by{static_cast<std::uint8_t>(d)};
+        const unsigned n = by.normalized;
+        ASSERT_EQ(n >> 7, 1u) << d;
+        ASSERT_EQ(by.reciprocal, (0xFFFFu / n) - 0x100u) << d;
+        for (unsigned high = 0; high < n; ++high)
+            for (unsigned low = 0; low < 256; ++low) {
+                const unsigned x = high << 8 | low;
+                const auto step =
+                    by.divide(static_cast<std::uint8_t>(high), static_cast<std::uint8_t>(low));
+                ++steps;
+                if ((step.high != x / n || step.low != x % n) && ++wrong <= 5)
+                    ADD_FAILURE() << x << " / " << n << " gives " << unsigned{step.high} << " rest "
+                                  << unsigned{step.low};
+                const unsigned estimate = ((by.reciprocal * high + (high << 8) + low) >> 8) + 1;
+                if (estimate + 1 == x / n) {
+                    ++short_by_one;
+                    short_to_zero += x % n == 0 ? 1 : 0;
+                }
+            }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << steps;
+    EXPECT_GT(short_by_one, 0);
+    EXPECT_GT(short_to_zero, 0);
+}
+
 // Three words by two, against Python's divmod: the divisors the long divisions by powers take,
 // shifted to their top bits, with their reciprocals, and steps whose estimate falls one short
 // and takes the rare correction, found by search.
