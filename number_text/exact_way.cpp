@@ -1,6 +1,8 @@
 // The exact way: every double's digits, by multiplication alone, in integers of fixed size.
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 
 #include "fixed_integer.h"
 #include "logarithms.h"
@@ -23,6 +25,35 @@ constexpr int fraction_limbs = [] {
 }();
 static_assert(fraction_limbs == 14, "at most 53 + 754 + 63 bits, 5^324 having 753");
 
+// The exact powers 5^(pair × i), i from 1 to the most that j reaches over pair, each of 2i limbs,
+// 5^pair having 126 bits, least significant first, at [i (i - 1), i (i + 1)): 5^j is one of
+// them times 5^(j mod pair), two products of a word.
+constexpr int pair = 2 * powers<5, u64>::largest;
+constexpr int most_pairs = -floor_log10_pow2(format::least_place) / pair;
+constexpr int start(int i) { return i * (i - 1); }
+constexpr int size(int i) { return 2 * i; }
+constexpr auto five_powers = [] {
+    std::array<u64, start(most_pairs + 1)> limbs{};
+    fixed_integer<64 * fraction_limbs> x;
+    x.assign(1);
+    for (int i = 1; i <= most_pairs; ++i) {
+        x.multiply_by_power<5>(pair);
+        for (int l = 0; l < size(i); ++l)
+            limbs[static_cast<std::size_t>(start(i) + l)] = x.limb(l);
+    }
+    return limbs;
+}();
+// Each has the bits of 5^(pair × i), floor(pair × i × log2 5) + 1, in its 2i limbs.
+static_assert([] {
+    bool holds = true;
+    for (int i = 1; i <= most_pairs; ++i) {
+        const u64 top = five_powers[static_cast<std::size_t>(start(i) + size(i) - 1)];
+        holds &= top != 0 &&
+                 64 * size(i) - leading_zeros(top) == floor_log2_pow10(pair * i) - pair * i + 1;
+    }
+    return holds;
+}());
+
 // The digits of x = odd × 2^-s, s > 0, that `to` needs, and whether any past them is not 0,
 // by multiplication alone. x × 10^j = odd × 5^j / 2^(s - j), with j = max(0, -k), lies in [1,
 // 20) for x below 1, as the wide way's value does, and is x itself above: a whole part below
@@ -35,15 +66,31 @@ static_assert(fraction_limbs == 14, "at most 53 + 754 + 63 bits, 5^324 having 75
     const int j = std::max(0, -floor_log10_pow2(top));
     const int bits = s - j;  // of the fraction, 0 or more
     const int pad = (64 - bits % 64) % 64;
-    // f[0, size): odd × 5^j × 2^pad, the fraction in f[0, point), the whole part in f[point].
-    u64 f[fraction_limbs] = {odd << pad, pad == 0 ? 0 : odd >> (64 - pad)};
-    int size = 2;
-    using five = powers<5, u64>;
-    for (int left = j; left > 0; left -= five::largest) {
-        const u64 carry = limbs::multiply_add(f, size, five::of(std::min(left, five::largest)), 0);
+    // f[0, size): odd × 5^j × 2^pad, the fraction in f[0, point), the whole part in f[point]:
+    // 5^(pair × i) from the table, i = j / pair, times odd and the rest of 5^j in a pass or
+    // two each, then shifted.
+    u64 f[fraction_limbs] = {1};
+    int size = 1;
+    if (const int i = j / pair; i > 0) {
+        size = detail::size(i);
+        std::copy_n(&five_powers[static_cast<std::size_t>(start(i))], size, f);
+    }
+    auto times = [&](u64 m) {
+        const u64 carry = limbs::multiply_add(f, size, m, 0);
         if (carry != 0) {
             assert(size < fraction_limbs);
             f[size++] = carry;
+        }
+    };
+    times(odd);
+    using five = powers<5, u64>;
+    for (int left = j % pair; left > 0; left -= five::largest)
+        times(five::of(std::min(left, five::largest)));
+    if (pad != 0) {
+        const u64 out = limbs::shift_left(f, size, pad);
+        if (out != 0) {
+            assert(size < fraction_limbs);
+            f[size++] = out;
         }
     }
     const int point = (bits + pad) / 64;
