@@ -29,9 +29,9 @@ static_assert(1e38 <= limits::max() && 2.0 * limits::max() < 1e39);
 // 10^min_first_place <= half the least subnormal, 2^(least_place - 1), < 10^(min_first_place + 1)
 constexpr std::int64_t min_first_place = floor_log10_pow2(format::least_place - 1);
 
-// The power of ten that the fast conversion scales its significand by, from the place of the
-// last of the first significand_digits digits: the table has every one that a first place
-// within [min_first_place, max_first_place] gives.
+// The power of ten that the significand is scaled by, in the fast conversion and in the exact
+// one's first guess, from the place of the last of the first significand_digits digits: the
+// table has every one that a first place within [min_first_place, max_first_place] gives.
 static_assert(min_first_place - (significand_digits - 1) >= min_power &&
               max_first_place <= max_power);
 
@@ -121,12 +121,13 @@ static_assert(powers<10, u64>::of(significand_digits - 1) >> (63 - 4) != 0, "10^
 constexpr int least_shift = 62 - format::fraction_bits;
 static_assert(most_short <= u64{1} << (least_shift - 1), "far less than half a float's unit");
 
-// The exact comparison's integers. With k = min(q, h), each side is the value or the midpoint
-// times 5^max(-q, 0) × 2^-k: D × 5^max(q, 0) × 2^(q - k) and m × 5^max(-q, 0) × 2^(h - k). The
-// side with no shift is below 10^kept_digits: where k = q, D × 5^q <= D × 10^q < 10^39 or D;
-// where k = h < q, m, or m × 5^-q with -q < -h <= 1 - least_place, below 2^(significand_bits + 1)
-// × 5^(1 - least_place), so of midpoint_digits at most. The value and the midpoint lie within a
-// factor of ten of each other (at exact_to_float), so the other side is below 10^(kept_digits + 1).
+// The exact comparison's integers: D × 10^q and M = m × 2^h, each times 5^max(-q, 0) × 2^-k for
+// k = min(q, h), are D × 5^max(q, 0) × 2^(q - k) and m × 5^max(-q, 0) × 2^(h - k), one of them not
+// shifted. That one is below 10^kept_digits: where k = q, D × 5^q <= D × 10^q < 10^39 for q >= 0,
+// and D for q < 0; where k = h < q, m, or m × 5^-q with -q < -h <= 1 - least_place, which is
+// below 2^(significand_bits + 1) × 5^(1 - least_place) and so has midpoint_digits at most. The
+// other lies within a factor of ten of it, as D × 10^q and M do (at exact_to_float): below
+// 10^(kept_digits + 1).
 constexpr int comparison_bits = bits_for_digits(kept_digits + 1);
 static_assert(kept_digits >= format::midpoint_digits && max_first_place + 1 <= kept_digits);
 using comparison_integer = fixed_integer<comparison_bits>;
@@ -184,22 +185,24 @@ float to_float(const scanned_decimal& d)
     return round_to_float(sign, s.product.high, s.place, error, f);
 }
 
-// The float at or below the value, b × 2^last_bit, from the product's high word: the value lies
-// in [b, b + 1.5) units of 2^last_bit, since the product falls short of it by most_short units
-// of the high word at most, and those are less than half of 2^last_bit. So the value rounds to
-// b or to b + 1 (where b + 1 = 2^significand_bits, to the next binade's least float, or to
-// infinity), as it lies below or above the midpoint M = (2b + 1) × 2^(last_bit - 1). That also
-// puts the value V and M within a factor of ten of each other, as the comparison's capacity
-// needs: V < 3M, and M <= 1.5 V where b >= 1, while for b = 0, M = 2^(least_place - 1) and V >=
-// 10^min_first_place, which is more than a tenth of it.
+// The float at or below the value, b × 2^last_bit, from the product's high word. The product
+// falls short of the value by most_short units of the high word at most, less than half of
+// 2^last_bit, so the value lies in [b, b + 1.5) units of 2^last_bit; so does D × 10^q, D the
+// digits kept as an integer and q the place of the last, which lies between the product and the
+// value. The value rounds to b or to b + 1 (which may be 2^significand_bits: the next binade's
+// least float, or infinity) as it lies below or above the midpoint between them,
+// M = (2b + 1) × 2^(last_bit - 1). D × 10^q and M lie within a factor of ten of each other, as
+// the comparison's capacity needs: D × 10^q < 3M, and M <= 1.5 × D × 10^q where b >= 1, while
+// for b = 0, M = 2^(least_place - 1) < 10^(min_first_place + 1) <= 10 × D × 10^q.
 //
-// The digits D compared are the value itself unless d is inexact; then the value is (D + ε) ×
-// 10^q, ε in (0, 1), D of kept_digits digits, q = F - (kept_digits - 1) for the first place F.
-// The ε decides only a tie, where it rounds up: every midpoint (2b + 1) × 2^h is a multiple of
-// 10^(its first place - (kept_digits - 1)), being a whole number of at most 39 digits, or (2b +
-// 1) × 5^-h × 10^h with at most midpoint_digits digits before 10^h. If D × 10^q < M, then either
-// M's first place is F, M is a multiple of 10^q and (D + 1) × 10^q <= M, or M >= 10^(F + 1) >=
-// (D + 1) × 10^q (a lower one would put M below 10^F <= D × 10^q): the value lies below M too.
+// D × 10^q is the value itself unless d is inexact; then the value is (D + ε) × 10^q, ε in
+// (0, 1), D of kept_digits digits, q = F - (kept_digits - 1) for the first place F. The ε
+// decides only a tie, which it rounds up: every midpoint (2b + 1) × 2^h is a multiple of
+// 10^(its first place - (kept_digits - 1)), being a whole number of at most 39 digits, or
+// (2b + 1) × 5^-h × 10^h with at most midpoint_digits digits before 10^h. If D × 10^q < M,
+// then either M's first place is F, M is a multiple of 10^q and (D + 1) × 10^q <= M, or
+// M >= 10^(F + 1) >= (D + 1) × 10^q (a lower one would put M below 10^F <= D × 10^q): the value
+// lies below M too. So the 113 digits kept, with d.inexact for all the rest, decide every text.
 float exact_to_float(const scanned_decimal& d)
 {
     float f;
