@@ -281,7 +281,7 @@ TEST(FastPaths, ReadingDecidesAsItsBoundSays)
 // The exact way on the cases only it decides: midpoints between neighbouring floats, written out
 // in full, and texts one unit of the last kept digit, the 113th, to either side of them, or that
 // go on past it. Each midpoint is its significant digits and the place of the first; expected
-// bits from Python's fractions, by hand.
+// bits by hand, each midpoint checked with Python's fractions and every text with glibc's strtof.
 TEST(FastPaths, ExactReadingDecidesOnEachSideOfMidpoints)
 {
     struct midpoint_case {
@@ -318,7 +318,7 @@ TEST(FastPaths, ExactReadingDecidesOnEachSideOfMidpoints)
          "949256680905818939208984375",
          -38, 0x00FFFFFF, 0x01000000, 0x01000000},
     };
-    constexpr std::size_t kept = 113;
+    constexpr auto kept = std::size_t{number_text::detail::kept_digits};
     const std::string zeros(5000, '0'), nines(5000, '9');
     // The text of the digits with the first at place f.
     auto text = [](const std::string& digits, int f) {
