@@ -392,6 +392,18 @@ public:
         return shift == 0 ? limb(i) : limb(i) >> shift | limb(i + 1) << (64 - shift);
     }
 
+    // -1, 0 or 1 as *this is below, equal to or above other: by their sizes, which have no zero
+    // limb on top, then from the top limb down.
+    constexpr int compare(const fixed_integer& other) const
+    {
+        if (size_ != other.size_)
+            return size_ < other.size_ ? -1 : 1;
+        for (int i = size_ - 1; i >= 0; --i)
+            if (limb_[i] != other.limb_[i])
+                return limb_[i] < other.limb_[i] ? -1 : 1;
+        return 0;
+    }
+
     // Whether any of bits [0, n) is set.
     constexpr bool any_below(int n) const
     {

@@ -280,6 +280,93 @@ TEST(FastPaths, ReadingDecidesAsItsBoundSays)
     }
 }
 
+// The exact way on the cases only it decides: midpoints between neighbouring floats, written out
+// in full, and texts one unit of the last kept digit, the 113th, to either side of them, or that
+// go on past it. Each midpoint is its significant digits and the place of the first; expected
+// bits by hand, each midpoint checked with Python's fractions and every text with glibc's strtof.
+TEST(FastPaths, ExactReadingDecidesOnEachSideOfMidpoints)
+{
+    struct midpoint_case {
+        const char* digits;
+        int first_place;
+        std::uint32_t lower, upper;  // the floats on either side
+        std::uint32_t tie;           // the even one
+    };
+    const midpoint_case cases[] = {
+        {"1000000059604644775390625", 0, 0x3F800000, 0x3F800001, 0x3F800000},  // 1 + 2^-24
+        {"1000000178813934326171875", 0, 0x3F800001, 0x3F800002, 0x3F800002},  // 1 + 3 × 2^-24
+        // 1 - 2^-25, below the binade of 1, which the float rounded down from the fast product
+        // may be in or not.
+        {"9999999701976776123046875", -1, 0x3F7FFFFF, 0x3F800000, 0x3F800000},
+        {"999999977648258209228515625", -2, 0x3DCCCCCC, 0x3DCCCCCD, 0x3DCCCCCC},  // near 0.1
+        // Whole numbers, ending in zeros: 2^25 + 18, and 29296875 × 2^80 = 5^10 × 3 × 2^80.
+        {"3355445", 7, 0x4C000004, 0x4C000005, 0x4C000004},
+        {"3541774862152233910272", 31, 0x73DF8475, 0x73DF8476, 0x73DF8476},
+        // 2^128 - 2^103, above the largest float: its tie and all above it overflow.
+        {"340282356779733661637539395458142568448", 38, 0x7F7FFFFF, 0x7F800000, 0x7F800000},
+        // (2^24 - 1) × 2^-150, between the largest subnormal and the least normal.
+        {"11754942807573642917278829910357665133228589927589904276829631184250030649651730385585"
+         "324256680905818939208984375",
+         -38, 0x007FFFFF, 0x00800000, 0x00800000},
+        // 3 × 2^-150, between the least subnormal and twice it; 2^-150, half the least.
+        {"21019476964872256063855943749348741969203929128147736576356024258346866240287909022299"
+         "57282543182373046875",
+         -45, 0x00000001, 0x00000002, 0x00000002},
+        {"70064923216240853546186479164495806564013097093825788587853414194489554134293030074331"
+         "9094181060791015625",
+         -46, 0x00000000, 0x00000001, 0x00000000},
+        // (2^25 - 1) × 2^-150, of 113 digits, the most a midpoint has.
+        {"23509886315796517996966195282580121911415245495310779491917148247034203244199002114100"
+         "949256680905818939208984375",
+         -38, 0x00FFFFFF, 0x01000000, 0x01000000},
+    };
+    constexpr auto kept = std::size_t{number_text::detail::kept_digits};
+    const std::string zeros(5000, '0'), nines(5000, '9');
+    // The text of the digits with the first at place f.
+    auto text = [](const std::string& digits, int f) {
+        return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(f);
+    };
+    for (const midpoint_case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        const std::string exact = c.digits;
+        const std::string kept_digits = exact + std::string(kept - exact.size(), '0');
+        std::string below = kept_digits, above = kept_digits;
+        std::size_t i = kept - 1;  // one unit of the 113th digit less: 5000 becomes 4999
+        for (; below[i] == '0'; --i)
+            below[i] = '9';
+        --below[i];
+        ++above.back();  // the last digit is a 0 or a midpoint's 5
+        const struct {
+            std::string digits;
+            std::uint32_t bits;
+        } texts[] = {
+            {exact, c.tie},
+            {kept_digits + zeros, c.tie},  // zeros past the kept digits say nothing
+            {below, c.lower},
+            {above, c.upper},
+            {kept_digits + "1", c.upper},  // past the kept digits: above it, inexact
+            {below + nines, c.lower},
+            {kept_digits + zeros + "1", c.upper},
+        };
+        for (const auto& t : texts) {
+            const std::string s = text(t.digits, c.first_place);
+            SCOPED_TRACE(s.size() < 200 ? s : s.substr(0, 200) + "...");
+            const scanned_decimal d = scanned(s);
+            EXPECT_EQ(bits_of(exact_to_float(d)), t.bits);
+            float fast = 0;
+            if (fast_to_float(d, fast)) {
+                EXPECT_EQ(bits_of(fast), t.bits);
+            }
+        }
+        EXPECT_EQ(bits_of(exact_to_float(scanned("-" + text(exact, c.first_place)))),
+                  sign_bit | c.tie);
+    }
+    // Above a midpoint by 10^-57, within the kept digits.
+    EXPECT_EQ(bits_of(exact_to_float(
+                  scanned("1.000000059604644775390625000000000000000000000000000000001"))),
+              0x3F800001u);
+}
+
 // The hardest cases of the writing's bound. With an exact power the product is exact and
 // decides; else the value lies above the product by less than one unit of its low word's worth
 // of 2^64, and a midpoint within that is decided only where the value is on it, a tie. Expected

@@ -91,6 +91,34 @@ TEST_F(BinaryInteger, ReadsBits)
     EXPECT_TRUE(x.any_below(1000));       // past the top
 }
 
+// Integers of a different size, of the same size differing in every limb, in the top limb alone
+// and in the lowest alone, each both ways round.
+TEST_F(BinaryInteger, Compares)
+{
+    binary one_more = x;  // x's lowest limb has zeros at the bottom, so no carry
+    one_more.multiply_add(1, 1);
+    binary doubled = x;  // 198 bits where x has 197: the same four limbs
+    doubled.shift_left(1);
+    ASSERT_EQ(doubled.size(), x.size());
+    binary top_one(1, 192), top_two(2, 192);  // 2^192 + 5 and 2^193 + 5: their top limbs differ
+    top_one.multiply_add(1, 5);
+    top_two.multiply_add(1, 5);
+    const binary zero;
+    struct compare_case {
+        const binary& a;
+        const binary& b;
+        int sign;
+    };
+    for (const compare_case& c :
+         {compare_case{x, x, 0}, compare_case{zero, zero, 0}, compare_case{zero, x, -1},
+          compare_case{x, shifted, -1}, compare_case{doubled, x, 1}, compare_case{x, one_more, -1},
+          compare_case{top_one, top_two, -1}}) {
+        SCOPED_TRACE(hex(c.a) + " against " + hex(c.b));
+        EXPECT_EQ(c.a.compare(c.b), c.sign);
+        EXPECT_EQ(c.b.compare(c.a), -c.sign);
+    }
+}
+
 TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
 {
     binary q = shifted;
