@@ -95,69 +95,6 @@ private:
 
 using divisor = basic_divisor<std::uint64_t>;
 
-// A divisor of 65 to 128 bits for three-by-two steps, the same method a word wider: shifted
-// until its top bit is set, with the reciprocal floor((2^192 - 1) / normalized) - 2^64. Each
-// step divides a remainder of two words with the next word below by it, and its estimate is
-// again the quotient or one more, and rarely one less (Möller and Granlund, as above).
-struct wide_divisor {
-    wide normalized;
-    int shift;
-    std::uint64_t reciprocal;
-
-    constexpr explicit wide_divisor(wide d)
-        : normalized(shifted(d)), shift(leading_zeros(d.high)), reciprocal(reciprocal_of())
-    {
-    }
-
-    // (rest × 2^64 + low) / normalized, rest below it: returns the quotient and leaves the
-    // remainder in rest. The sums wrap modulo 2^64 or 2^128, as the method has them.
-    constexpr std::uint64_t divide(wide& rest, std::uint64_t low) const
-    {
-        const wide d = normalized;
-        wide q = add(multiply(reciprocal, rest.high), rest);
-        const wide r0 = {rest.low - q.high * d.high, low};
-        wide r = subtract(r0, add(multiply(d.low, q.high), d));
-        ++q.high;  // the quotient, or one more
-        // One more where r.high reached q.low: for 5^54 and 10^38 at three steps in five, a
-        // select, as for divisor.
-        const bool one_more = r.high >= q.low;
-        q.high -= one_more;
-        r = add(r, one_more ? d : wide{0, 0});
-        if (__builtin_expect(!below(r, d), 0)) {
-            ++q.high;  // seldom: one less
-            r = subtract(r, d);
-        }
-        rest = r;
-        return q.high;
-    }
-
-private:
-    static constexpr wide shifted(wide d)
-    {
-        const int s = leading_zeros(d.high);
-        return s == 0 ? d : wide{d.high << s | d.low >> (64 - s), d.low << s};
-    }
-
-    // (2^192 - 1 - normalized × 2^64) / normalized, bit by bit from the rest (2^64 - 1 -
-    // normalized.high, 2^64 - 1 - normalized.low), which is below normalized: made once, in
-    // constant evaluation, for each divisor.
-    constexpr std::uint64_t reciprocal_of() const
-    {
-        wide rest = {~normalized.high, ~normalized.low};
-        std::uint64_t quotient = 0;
-        for (int i = 0; i < 64; ++i) {
-            const bool carry = rest.high >> 63 != 0;
-            rest = {rest.high << 1 | rest.low >> 63, rest.low << 1 | 1};
-            quotient <<= 1;
-            if (carry || !below(rest, normalized)) {
-                rest = subtract(rest, normalized);
-                quotient |= 1;
-            }
-        }
-        return quotient;
-    }
-};
-
 // The loops over limbs [0, size), least significant first, out of line: one copy of each for
 // every capacity.
 namespace limbs {
@@ -203,20 +140,6 @@ constexpr int significant(const u64* limb, int size)
 {
     const divisor d = by;
     return divide_pass(limb, size, d);
-}
-
-// limbs / by.normalized, size >= 1, three words by two from the top; returns whether the
-// remainder is not 0. The top limb alone is below the divisor, and starts the remainder.
-[[gnu::noinline]] constexpr bool divide_wide(u64* limb, int size, const wide_divisor& by)
-{
-    const wide_divisor d = by;
-    wide rest = {0, limb[size - 1]};
-    limb[size - 1] = 0;
-    for (u64* l = limb + size - 1; l != limb;) {
-        --l;
-        *l = d.divide(rest, *l);
-    }
-    return (rest.high | rest.low) != 0;
 }
 
 // limbs << bits, 0 < bits < 64, the top limb not 0; returns the bits shifted out of the top.
@@ -315,38 +238,6 @@ public:
         const u64 rest = limbs::divide(limb_, size_, d);
         trim();
         return rest >> d.shift;
-    }
-
-    // *this /= base^k, k >= 0, rounded down; returns whether anything was lost. It divides by
-    // base^(2 × largest) while it can, three words by two, then at most once by base^largest,
-    // each shifted to its top bit, the whole number shifted once as much for all of them: by at
-    // most 63 bits, which the limb above the capacity holds. The floor of each floor is the
-    // floor of the whole quotient.
-    template <std::uint32_t base>
-    bool divide_by_power(int k)
-    {
-        assert(k >= 0);
-        using p = powers<base, u64>;
-        constexpr u64 largest = p::of(p::largest);
-        static constexpr wide_divisor pair{multiply(largest, largest)};
-        static constexpr divisor single{largest << leading_zeros(largest)};
-        const int pairs = k / (2 * p::largest);
-        const bool odd = k / p::largest % 2 != 0;
-        const int shift = pairs * pair.shift + (odd ? leading_zeros(largest) : 0);
-        assert(shift < 64);
-        shift_left(shift);
-        bool lost = false;
-        for (int i = 0; i < pairs && size_ > 0; ++i) {
-            lost |= limbs::divide_wide(limb_, size_, pair);
-            trim();
-        }
-        if (odd && size_ > 0) {
-            lost |= limbs::divide(limb_, size_, single) != 0;
-            trim();
-        }
-        if (k % p::largest > 0)
-            lost |= divide(divisor{p::of(k % p::largest)}) != 0;
-        return lost;
     }
 
     // *this <<= bits, bits >= 0.

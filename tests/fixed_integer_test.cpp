@@ -13,8 +13,6 @@ namespace {
 
 using number_text::detail::divisor;
 using number_text::detail::fixed_integer;
-using number_text::detail::wide;
-using number_text::detail::wide_divisor;
 
 using binary = fixed_integer<12 * 32>;
 // The value in hexadecimal, limb by limb.
@@ -119,14 +117,8 @@ TEST_F(BinaryInteger, Compares)
     }
 }
 
-TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
+TEST_F(BinaryInteger, DividesByOneWord)
 {
-    binary q = shifted;
-    EXPECT_TRUE(q.divide_by_power<10>(50));
-    EXPECT_EQ(hex(q), "dbe6fecebdedd5bdd98c453f9c9");
-    q = shifted;
-    EXPECT_FALSE(q.divide_by_power<10>(40));
-    EXPECT_EQ(hex(q), "1fffffffffffffffe0000000000000000000");
     binary small;
     small.assign(12345678901234567);
     small.multiply_add(1000000, 890123);  // 12345678901234567890123
@@ -134,7 +126,7 @@ TEST_F(BinaryInteger, DividesSayingWhetherAnythingIsLost)
     EXPECT_EQ(hex(small), "b3a73ccde5e");  // 12345678814814
     // Divisors with their top bit set, which take no shift: 10^19, and the largest prime below
     // 2^64, whose quotient digits need the corrections.
-    q = shifted;
+    binary q = shifted;
     EXPECT_EQ(q.divide(divisor{10'000'000'000'000'000'000u}), 0u);
     EXPECT_EQ(hex(q), "6c6b935b8bbd3fff93946ca47442c000000000000000000000000");
     q = shifted;
@@ -174,46 +166,6 @@ TEST(Divisor, TakesEveryStepAtEightBits)
     EXPECT_EQ(wrong, 0) << "of " << steps;
     EXPECT_GT(short_by_one, 0);
     EXPECT_GT(short_to_zero, 0);
-}
-
-// Three words by two, against Python's divmod: the divisors the long divisions by powers take,
-// shifted to their top bits, with their reciprocals, and steps whose estimate falls one short
-// and takes the rare correction, found by search.
-TEST(WideDivisor, DividesThreeWordsByTwo)
-{
-    const wide_divisor fives{{0x29c30f1029939b14, 0x6664242d97d9f649}};  // 5^54
-    EXPECT_EQ(fives.shift, 2);
-    EXPECT_EQ(fives.normalized.high, 0xa70c3c40a64e6c51u);
-    EXPECT_EQ(fives.normalized.low, 0x999090b65f67d924u);
-    EXPECT_EQ(fives.reciprocal, 0x8851a0b548ea3c99u);
-    const wide_divisor tens{{0x4b3b4ca85a86c47a, 0x098a224000000000}};  // 10^38
-    EXPECT_EQ(tens.shift, 1);
-    EXPECT_EQ(tens.reciprocal, 0xb38fb9daa78e44abu);
-
-    struct step {
-        wide d, rest;
-        std::uint64_t low, quotient;
-        wide remainder;
-    };
-    const step steps[] = {
-        {{0x8000000000000000, 0xb55a435af11ccdf2},
-         {0x50f19761212ccdf8, 0xf39debe7e524ea63},
-         0xe4a7285d48765b77,
-         0xa1e32ec242599bf1,
-         {0x00ef3762245bddde, 0xf2b2e243de84f4a5}},
-        {{0xa9708a96e2ab1ce8, 0xffffffffffffffff},
-         {0xa2d832196a3de2ae, 0xf712fee98e12f2eb},
-         0xffffffffffffffff,
-         0xf6092435f9cc2331,
-         {0x0b3207541bb28f53, 0xf6092435f9cc2330}},
-    };
-    for (const step& s : steps) {
-        SCOPED_TRACE(s.quotient);
-        wide rest = s.rest;
-        EXPECT_EQ(wide_divisor{s.d}.divide(rest, s.low), s.quotient);
-        EXPECT_EQ(rest.high, s.remainder.high);
-        EXPECT_EQ(rest.low, s.remainder.low);
-    }
 }
 
 }  // namespace
