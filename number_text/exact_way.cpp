@@ -39,7 +39,7 @@ constexpr auto five_powers = [] {
     for (int i = 1; i <= most_pairs; ++i) {
         x.multiply_by_power<5>(pair);
         for (int l = 0; l < size(i); ++l)
-            limbs[static_cast<std::size_t>(start(i) + l)] = x.limb(l);
+            limbs[static_cast<std::size_t>(start(i)) + static_cast<std::size_t>(l)] = x.limb(l);
     }
     return limbs;
 }();
@@ -47,7 +47,7 @@ constexpr auto five_powers = [] {
 static_assert([] {
     bool holds = true;
     for (int i = 1; i <= most_pairs; ++i) {
-        const u64 top = five_powers[static_cast<std::size_t>(start(i) + size(i) - 1)];
+        const u64 top = five_powers[static_cast<std::size_t>(start(i + 1)) - 1];
         holds &= top != 0 &&
                  64 * size(i) - leading_zeros(top) == floor_log2_pow10(pair * i) - pair * i + 1;
     }
