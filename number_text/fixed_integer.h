@@ -34,13 +34,17 @@ struct basic_divisor {
     word reciprocal;
 
     constexpr explicit basic_divisor(word d)
-        : normalized(static_cast<word>(d << zeros(d))), shift(zeros(d)),
-          reciprocal(reciprocal_of())
+        : normalized(static_cast<word>(d << zeros(d))), shift(zeros(d)), reciprocal(reciprocal_of())
     {
     }
 
-    // (high × 2^w + low) / normalized, high below it: the quotient, then the remainder.
-    constexpr double_word<word> divide(word high, word low) const
+    struct result {
+        word quotient;
+        word remainder;
+    };
+
+    // (high × 2^w + low) / normalized, high below it.
+    constexpr result divide(word high, word low) const
     {
         assert(high < normalized);
         const double_word<word> p = product(reciprocal, high, low);
@@ -120,9 +124,9 @@ constexpr u64 divide_pass(u64* limb, int size, const divisor& d)
     u64 rest = 0;  // below d.normalized
     for (u64* l = limb + size; l != limb;) {
         --l;
-        const wide step = d.divide(rest, *l);
-        *l = step.high;
-        rest = step.low;
+        const auto step = d.divide(rest, *l);
+        *l = step.quotient;
+        rest = step.remainder;
     }
     return rest;
 }

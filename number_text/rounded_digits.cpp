@@ -62,17 +62,17 @@ using u64 = std::uint64_t;
     for (; !below(n, ten_to_38); ++top)
         n = subtract(n, ten_to_38);
     // Now n < 10^38, whose high word is below 10^19: the quotient fits a word.
-    const wide split = chunk_divisor.divide(n.high, n.low);
+    const auto split = chunk_divisor.divide(n.high, n.low);
     d.count = 0;
     if (top != 0) {
         d.digit[d.count++] = static_cast<char>('0' + top);
-        put_long_digits(split.high, d.digit + d.count, limb_digits);
+        put_long_digits(split.quotient, d.digit + d.count, limb_digits);
         d.count += limb_digits;
     } else {
-        d.count = decimal_digits(split.high);
-        put_long_digits(split.high, d.digit, d.count);
+        d.count = decimal_digits(split.quotient);
+        put_long_digits(split.quotient, d.digit, d.count);
     }
-    put_long_digits(split.low, d.digit + d.count, limb_digits);
+    put_long_digits(split.remainder, d.digit + d.count, limb_digits);
     d.count += limb_digits;
     d.last_place = place;
     drop_trailing_zeros(d);

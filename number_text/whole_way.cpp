@@ -57,9 +57,9 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
         // column = carry × 10^19 + chunk, the carry's high word 0 or 1.
         const bool over = column.high >= chunk_divisor.normalized;
         column.high -= over ? chunk_divisor.normalized : 0;
-        const wide split = chunk_divisor.divide(column.high, column.low);
-        chunks[j] = split.low;
-        carry = {over ? 1U : 0U, split.high};
+        const auto split = chunk_divisor.divide(column.high, column.low);
+        chunks[j] = split.remainder;
+        carry = {over ? 1U : 0U, split.quotient};
     }
     // y is below 10^57 and the power below 10^(19 n): the carry is the product's last chunk.
     assert(carry.high == 0);

@@ -153,9 +153,9 @@ TEST(Divisor, TakesEveryStepAtEightBits)
                 const auto step =
                     by.divide(static_cast<std::uint8_t>(high), static_cast<std::uint8_t>(low));
                 ++steps;
-                if ((step.high != x / n || step.low != x % n) && ++wrong <= 5)
-                    ADD_FAILURE() << x << " / " << n << " gives " << unsigned{step.high} << " rest "
-                                  << unsigned{step.low};
+                if ((step.quotient != x / n || step.remainder != x % n) && ++wrong <= 5)
+                    ADD_FAILURE() << x << " / " << n << " gives " << unsigned{step.quotient}
+                                  << " rest " << unsigned{step.remainder};
                 const unsigned estimate = ((by.reciprocal * high + (high << 8) + low) >> 8) + 1;
                 if (estimate + 1 == x / n) {
                     ++short_by_one;
