@@ -44,12 +44,13 @@
 
 namespace {
 
-// The longest text a class writes: %.1074f of the largest double, with a sign, its 309 whole
-// digits, the point and the 1074 places down to the least subnormal's.
+// The most precision a class asks: past the least subnormal's place, 1074 after the point, every
+// digit is 0. The longest text is then %.1074f of the largest double, with a sign, its 309
+// whole digits and the point.
 using limits = std::numeric_limits<double>;
-constexpr int longest_text =
-    1 + (limits::max_exponent10 + 1) + 1 + (limits::digits - limits::min_exponent);
-static_assert(longest_text == 1385);
+constexpr int most_precision = limits::digits - limits::min_exponent;
+constexpr int longest_text = 1 + (limits::max_exponent10 + 1) + 1 + most_precision;
+static_assert(most_precision == 1074 && longest_text == 1385);
 
 // Reads one text, again after each reset.
 class text_in final : public std::streambuf {
@@ -265,7 +266,7 @@ bool parse_format(std::string_view format, notation& style, int& precision)
         return false;
     const char* const end = format.data() + format.size();
     const auto [last, error] = std::from_chars(format.data() + 1, end, precision);
-    return error == std::errc{} && last == end && precision <= longest_text;
+    return error == std::errc{} && last == end && precision <= most_precision;
 }
 
 [[noreturn]] void no_class(const std::string& name)
