@@ -108,6 +108,7 @@ using u64 = std::uint64_t;
 // limbs × m + carry; returns the limb carried out.
 [[gnu::noinline]] constexpr u64 multiply_add(u64* limb, int size, u64 m, u64 carry)
 {
+#pragma GCC unroll 2
     for (int i = 0; i < size; ++i) {
         const wide p = detail::multiply_add(limb[i], m, carry);
         limb[i] = p.low;
