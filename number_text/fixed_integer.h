@@ -74,7 +74,7 @@ private:
             return multiply_add(a, b, c);
         } else {
             const std::uint64_t p = std::uint64_t{a} * b + c;
-            return {static_cast<word>(p >> bits), static_cast<word>(p)};
+            return {static_cast<word>(p), static_cast<word>(p >> bits)};
         }
     }
 

@@ -150,7 +150,7 @@ constexpr u64 from_anchor(int q)
     const u64 five = powers<5, u64>::of(r);
     // a × 5^r = first × 2^64 + its low word, of 192 bits, whose first 64 start in first.high:
     // 5^r is at least 5 and below 2^63, so first.high is not 0 and has a zero bit at the top.
-    const wide first = add(multiply(a.high, five), {0, multiply(a.middle, five).high});
+    const wide first = add(multiply(a.high, five), {multiply(a.middle, five).high, 0});
     const int zeros = leading_zeros(first.high);
     return first.high << zeros | first.low >> (64 - zeros);
 }

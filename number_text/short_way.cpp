@@ -28,7 +28,7 @@ bool short_digits(double_parts x, rounding to, scientific_digits& d)
     wide n = multiply(odd, five::of(first));
     if (-last > first) {
         const u64 f = five::of(-last - first);
-        n = {n.high * f + multiply(n.low, f).high, n.low * f};
+        n = {n.low * f, n.high * f + multiply(n.low, f).high};
     }
     put_wide(n, last, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);

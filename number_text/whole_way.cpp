@@ -59,7 +59,7 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
         column.high -= over ? chunk_divisor.normalized : 0;
         const auto split = chunk_divisor.divide(column.high, column.low);
         chunks[j] = split.remainder;
-        carry = {over ? 1U : 0U, split.quotient};
+        carry = {split.quotient, over ? 1U : 0U};
     }
     // y is below 10^57 and the power below 10^(19 n): the carry is the product's last chunk.
     assert(carry.high == 0);
@@ -85,8 +85,8 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     } else {
         // The significand has at most 53 bits: x.place is 11 or more.
         const int p = x.place;
-        put_wide(p >= 64 ? wide{x.significand << (p - 64), 0}
-                         : wide{x.significand >> (64 - p), x.significand << p},
+        put_wide(p >= 64 ? wide{0, x.significand << (p - 64)}
+                         : wide{x.significand << p, x.significand >> (64 - p)},
                  0, d);
     }
 }

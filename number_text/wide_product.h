@@ -7,11 +7,11 @@
 
 namespace number_text::detail {
 
-// Two words, the high one first.
+// Two words, the low one first, as every multi-word value of the library has its words.
 template <class word>
 struct double_word {
-    word high;
     word low;
+    word high;
 };
 using wide = double_word<std::uint64_t>;
 
@@ -23,7 +23,7 @@ __extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic 
 constexpr u128 to_u128(wide a) { return static_cast<u128>(a.high) << 64 | a.low; }
 constexpr wide to_wide(u128 a)
 {
-    return {static_cast<std::uint64_t>(a >> 64), static_cast<std::uint64_t>(a)};
+    return {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(a >> 64)};
 }
 #endif
 
@@ -40,7 +40,7 @@ constexpr wide multiply(std::uint64_t a, std::uint64_t b)
     // 2^32 - 2, so middle is at most 2^64 - 2^32 - 1.
     const std::uint64_t middle = a1 * b0 + (low >> 32);
     const std::uint64_t cross = a0 * b1 + (middle & half);
-    return {a1 * b1 + (middle >> 32) + (cross >> 32), cross << 32 | (low & half)};
+    return {cross << 32 | (low & half), a1 * b1 + (middle >> 32) + (cross >> 32)};
 #endif
 }
 
@@ -52,7 +52,7 @@ constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 #else
     const wide p = multiply(a, b);
     const std::uint64_t low = p.low + c;
-    return {p.high + (low < c ? 1 : 0), low};
+    return {low, p.high + (low < c ? 1 : 0)};
 #endif
 }
 
@@ -65,11 +65,11 @@ constexpr bool below(wide a, wide b) { return to_u128(a) < to_u128(b); }
 constexpr wide add(wide a, wide b)
 {
     const std::uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+    return {low, a.high + b.high + (low < a.low ? 1 : 0)};
 }
 constexpr wide subtract(wide a, wide b)
 {
-    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+    return {a.low - b.low, a.high - b.high - (a.low < b.low ? 1 : 0)};
 }
 constexpr bool below(wide a, wide b)
 {
