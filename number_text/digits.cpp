@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "decimal_powers_of_two.h"
+#include "deep_way.h"
 #include "machine_integers.h"
 #include "narrow_way.h"
 #include "power_table.h"
@@ -269,10 +270,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
     wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
                  s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
-    d.count = 0;
-    if (whole >= 10)  // below 20
-        d.digit[d.count++] = '1';
-    d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
+    put_whole(whole, d);
     for (auto left = static_cast<int>(n); left > 0;) {
         const int c = std::min(left, powers<10, u64>::largest);
         const wide256 p = multiply(powers<10, u64>::of(c), f);
@@ -288,17 +286,22 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // 2^error_bits; in units of f.high's, below f.high + 1 + error.
     const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
     const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
+    return round_rest(x, n - k, {f.high, (f.middle | f.low) != 0, error}, k + whole_length - 1, d);
+}
+
+bool round_rest(format::parts x, std::int64_t scale, fraction_rest rest, std::int64_t first,
+                scientific_digits& d)
+{
     const u64 half = u64{1} << 63;
     bool up = false;
-    if (f.high > half || (f.high == half && (f.middle | f.low) != 0))  // above the midpoint
+    if (rest.high > half || (rest.high == half && rest.lower))  // above the midpoint
         up = true;
-    else if (f.high + error < half)  // below it
+    else if (rest.high + rest.error < half)  // below it
         up = false;
-    else if (is_tie(x, n - k))  // on it
+    else if (is_tie(x, scale))  // on it
         up = (d.digit[d.count - 1] - '0') % 2 != 0;
     else  // on it or near it, not a tie: either side
         return false;
-    std::int64_t first = k + whole_length - 1;
     if (up)
         first = round_up(d, first);
     d.last_place = first - (d.count - 1);
@@ -363,7 +366,8 @@ bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
         return narrow_way(x, top, r, out) ||
-               (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out);
+               (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out) ||
+               deep_way(x, top, r, out);
     });
 }
 
