@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "deep_way.h"
 #include "helpers.h"
 #include "narrow_way.h"
 #include "reading.h"
@@ -71,7 +72,7 @@ void expect_reads_agree(const std::string& text, tally& t)
 
 using digits_path = bool (*)(double, rounding, scientific_digits&);
 
-// The narrow way alone and the wide way alone, each as fast_digits calls it.
+// The narrow, wide and deep ways alone, each as fast_digits calls it.
 bool narrow_digits(double v, rounding to, scientific_digits& d)
 {
     return number_text::detail::digits_by(v, to, d, number_text::detail::narrow_way);
@@ -79,6 +80,10 @@ bool narrow_digits(double v, rounding to, scientific_digits& d)
 bool wide_digits(double v, rounding to, scientific_digits& d)
 {
     return number_text::detail::digits_by(v, to, d, number_text::detail::wide_way);
+}
+bool deep_digits(double v, rounding to, scientific_digits& d)
+{
+    return number_text::detail::digits_by(v, to, d, number_text::detail::deep_way);
 }
 
 // Whether the digits of v that a fast path gives, if it decides, are the exact ones'.
@@ -184,9 +189,9 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 }
 
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
-// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, and at 51,
-// the most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach
-// 2^128 and whose least values round to zero.
+// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51, the
+// most the wide way takes, and at 60, 121 and 147, the deep way's, the last its most; on floats
+// of random bits at %.6f, whose whole numbers reach 2^128 and whose least values round to zero.
 TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
 {
     struct share_case {
@@ -195,8 +200,9 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
         double most;  // of the values, declined
     };
     const share_case cases[] = {
-        {false, {false, 6}, 0.0001},  {false, {false, 17}, 0.0001}, {false, {false, 18}, 0.0001},
-        {false, {false, 30}, 0.0001}, {false, {false, 51}, 0.0001}, {true, {true, 6}, 0.0001},
+        {false, {false, 6}, 0.0001},   {false, {false, 17}, 0.0001},  {false, {false, 18}, 0.0001},
+        {false, {false, 30}, 0.0001},  {false, {false, 51}, 0.0001},  {false, {false, 60}, 0.0001},
+        {false, {false, 121}, 0.0001}, {false, {false, 147}, 0.0001}, {true, {true, 6}, 0.0001},
     };
     std::mt19937_64 random(20261225);
     constexpr int count = 200'000;
@@ -436,6 +442,129 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
             EXPECT_EQ(digits_of(wide), digits_of(exact));
         }
     }
+}
+
+// The hardest cases of the deep way's bound. Past the n-th digit the value's fraction lies at
+// most E = 2^(t + 2) × 10^n units of 2^-512 of that digit above the product's, t the whole
+// part's bits, and the way rounds down only where the product's lies below the midpoint by more
+// than W = 2^(t + 3 + floor(n log2 10)): a value below it by W or more is decided, one above it
+// by E or more too, and one below it by less than W - E is not, but for a tie. At n = 146, the
+// most, with t = 4 or 5, E is 0.5005 W. Doubles found by search; where each lies and its digits,
+// from exact rational arithmetic (Python's fractions).
+TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
+{
+    struct deep_case {
+        std::uint64_t bits;
+        std::int64_t digits;
+        bool decided;
+        const char* expected;  // with the first digit's place
+    };
+    const deep_case cases[] = {
+        // 0.41 W and 0.24 W below the midpoint, t = 5: within the window.
+        {0x263d027719722689, 148, false,
+         "1714209867325083564083851374150025406504327533974631117237817643876888341901472337872307"
+         "723411339387795584258322024068939670995517629986117078847815 at -124"},
+        {0x2ebf4347d37b0e40, 148, false,
+         "1609271392277074729314622367658520296124826969168818710215575001929723229889843752183729"
+         "703437118068001175401395507230165519463292459614786462436061 at -83"},
+        // 1.14 W and 1.18 W below it, t = 5 and 4: decided, down.
+        {0x1d4f33fb5f50f848, 148, true,
+         "1653596452477859318913611668006873551827449409503958842206435839009632762138288294732443"
+         "709415629918688505849405392369065081645557131981865629598937 at -167"},
+        {0x15c84d3e9ab7151f, 147, true,
+         "9688805820472026928062139654746562806031944462289213088523699313309811922502414308061650"
+         "80260172582607873740717787975163514542456625608178970654833 at -204"},
+        // 0.98 W and 0.74 W above it, more than E: decided, up.
+        {0x195be31cdf162368, 148, true,
+         "1602311591188708798597251408659646535017830938466359412723878765374609375222826776428879"
+         "12427871907479130113557696185915284907491511650784240064692 at -186"},
+        {0x74db7c3c4a8135c3, 147, true,
+         "8060402910867530350766167307449922616048026034779730120632587260691517656193651580348325"
+         "96309603012114018366114676366622145989915106649547336292463 at 254"},
+        // Between, where the bound allows either, the power's error, far below its bound, decides:
+        // 0.61 W below the midpoint, declined, and 0.21 W above it, decided.
+        {0x2f1b1afaf4e19166, 147, false,
+         "8929700175436731560346629048741221105190150804789079638116294958302573593769724737845678"
+         "89392904320943645472395562293455671220999005429204835563127 at -82"},
+        {0x66f6eb2680525161, 147, true,
+         "9972052750837494911248313213057995952832223934227769742784815734413594688865520859638585"
+         "19843513187807558685839769327631613944381964981851469497539 at 187"},
+        // On the midpoint, a tie: its 148th digit, its last, is a 5. To even, up.
+        {0x376247175e192007, 147, true,
+         "6556803424502332085190000251249471526844271399201717338842300887225336801764346792441224"
+         "66251137389401163185070897654327382042538374662399291992188 at -42"},
+        // One digit past the most, 147 after a whole part of one digit, 148 after one of two.
+        {0x15c84d3e9ab7151f, 148, false,
+         "9688805820472026928062139654746562806031944462289213088523699313309811922502414308061650"
+         "802601725826078737407177879751635145424566256081789706548335 at -204"},
+        {0x1d4f33fb5f50f848, 149, false,
+         "1653596452477859318913611668006873551827449409503958842206435839009632762138288294732443"
+         "7094156299186885058494053923690650816455571319818656295989375 at -167"},
+    };
+    for (const deep_case& c : cases) {
+        const double v = double_of(c.bits);
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << v << " keep " << c.digits);
+        const rounding to{false, c.digits};
+        scientific_digits deep, exact;
+        const bool decided = deep_digits(v, to, deep);
+        EXPECT_EQ(decided, c.decided);
+        if (decided) {
+            EXPECT_EQ(digits_of(deep), c.expected);
+        }
+        exact_digits(v, to, exact);
+        EXPECT_EQ(digits_of(exact), c.expected);
+    }
+}
+
+// The deep way against the exact one at every precision of %e from 51 to two past its most, on
+// doubles of random bits and random subnormals; and at its edges, on every power of ten from
+// 1e-324 to 1e308 with its neighbours, on doubles next to the midpoints between numbers of 52 to
+// 147 digits, and on ties there.
+TEST(FastPaths, DeepWritingAgreesWithTheExactWay)
+{
+    // Precisions, as %.Ne has them: the deep way's most leaves 146 digits after the first.
+    constexpr std::int64_t least = 51, most = 146;
+    std::mt19937_64 random(20270104);
+    tally t;
+    for (int i = 0; i < 150; ++i) {
+        const std::uint64_t subnormal = random() >> 12 | 1;
+        for (const double v : {random_double(random), double_of(subnormal)})
+            for (std::int64_t p = least; p <= most + 2; ++p)
+                expect_digits_agree(v, {false, p + 1}, t, deep_digits);
+    }
+    for (int e = -324; e <= 308; ++e) {
+        const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        for (const double v :
+             {std::nextafter(decade, 0.0), decade, std::nextafter(decade, HUGE_VAL)})
+            for (const std::int64_t digits : {52, 60, 100, 121, 146, 147, 148, 149})
+                expect_digits_agree(v, {false, digits}, t, deep_digits);
+    }
+    for (int i = 0; i < 3'000; ++i) {
+        const int digits = 52 + static_cast<int>(random() % 96);
+        std::string text;
+        for (int j = 0; j < digits; ++j)
+            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
+        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
+        const double v = std::strtod(text.c_str(), nullptr);
+        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
+            expect_digits_agree(w, {false, digits}, t, deep_digits);
+    }
+    // Ties: m × 2^-j, m odd, has j digits after the point, the last a 5, and so is a tie at the
+    // digit before, the deep way's where that is its 52nd to its 147th.
+    tally ties;
+    for (int i = 0; i < 20'000; ++i) {
+        const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
+        const int j = 53 + static_cast<int>(random() % 300);
+        const double v = std::ldexp(static_cast<double>(m), -j);
+        const int first = static_cast<int>(std::floor(std::log10(v)));
+        const std::int64_t digits = j + first;
+        if (digits >= least + 1 && digits <= most + 1)
+            expect_digits_agree(v, {false, digits}, ties, deep_digits);
+    }
+    EXPECT_GT(t.decided, 0);
+    EXPECT_GT(t.declined, 0) << "past the most digits";
+    EXPECT_GT(ties.decided, 1'000);
+    EXPECT_EQ(ties.declined, 0);
 }
 
 }  // namespace
