@@ -109,14 +109,14 @@ template <std::size_t n>
 using words = std::array<std::uint64_t, n>;
 
 // b = a × b: leaves the product's n low words in b and returns the word above them. One loop for
-// every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Out of line and not
-// unrolled, as the long ways' products are, where the code's size counts for more than the loop's
-// few instructions.
+// every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Out of line, and unrolled
+// only by two, which takes a fifth of the instructions off the deep way's 8-word products for no
+// more code, where unrolling all of them takes off a little more for 160 bytes.
 template <std::size_t n>
 [[gnu::noinline]] constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
 {
     std::uint64_t carry = 0;
-#pragma GCC unroll 1
+#pragma GCC unroll 2
     for (std::size_t i = 0; i < n; ++i) {
         const wide p = multiply_add(a, b[i], carry);
         b[i] = p.low;
@@ -127,7 +127,8 @@ template <std::size_t n>
 
 // rest = the n words above the lowest of (top × 2^(64 n) + rest) × 2^bits, 0 < bits < 64,
 // modulo 2^(64 n): what is left of a product of n + 1 words shifted left by `bits`, its last
-// word dropped. Out of line and not unrolled, as multiply_words.
+// word dropped. Out of line and not unrolled: unrolled by two, it saves 23 instructions a
+// number for 27 bytes.
 template <std::size_t n>
 [[gnu::noinline]] constexpr void shift_words(std::uint64_t top, words<n>& rest, int bits)
 {
