@@ -1,6 +1,7 @@
 // Internal: the narrow way, a double's digits from one 64-bit product with a power of ten, inline
 // both in fast_digits, which tries it first, and in the tests, which set it alone against the
-// exact way, as they do the wide way, whose entry is here too.
+// exact way, as they do the wide way, whose entry is here too, with what it shares with the deep
+// way (deep_way.h).
 #ifndef NUMBER_TEXT_NARROW_WAY_H
 #define NUMBER_TEXT_NARROW_WAY_H
 

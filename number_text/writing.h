@@ -38,14 +38,16 @@ struct rounding {
     std::int64_t digits;
 };
 
-// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of three ways. The
+// The digits of a finite v rounded as `to` asks, ties to even, in d, by one of four ways. The
 // narrow one decides from a 64 × 64-bit product with a power of ten where the rounding wants at
 // most max_fast_digits significant digits, or %f a value below 2^62 (and some up to 2^63), and
 // the product is not too near a midpoint, and writes a whole number below 2^128 from its two
 // words, and a larger one as a product with a power of two from a table in decimal; the wide
-// one from a 64 × 192-bit product, up to some 50 digits; each says whether it did. fast_digits
-// tries the narrow way, then the wide one; between them, it writes a fraction whose digits all end
-// within those kept from its expansion, where that fits 128 bits. The exact way decides every
+// one from a 64 × 192-bit product, up to some 50 digits; the deep one, for %e and %g, from a
+// 64 × 512-bit product, up to some 146; each says whether it did. fast_digits tries the narrow
+// way, then the wide one, then the deep one; before the wide one, it writes a fraction whose
+// digits all end within those kept from its expansion, where that fits 128 bits, and leaves
+// such a fraction to the exact way rather than to the deep one. The exact way decides every
 // value, from an integer of exact_bits that holds what the rounding needs: the digits kept, at
 // least one more, and whether any past them is not 0.
 bool fast_digits(double v, rounding to, scientific_digits& d);
