@@ -190,19 +190,32 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
 // random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51, the
-// most the wide way takes, and at 60, 121 and 147, the deep way's, the last its most; on floats
-// of random bits at %.6f, whose whole numbers reach 2^128 and whose least values round to zero.
+// most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128 and
+// whose least values round to zero; and the deep way alone at 60, 121 and 147 digits, the last
+// its most. Past 51 digits the writer leaves to the exact way the fractions whose expansion ends
+// within the digits kept, which it writes at less cost: at D digits, with their first digit
+// at about 0.3 top and their last at top - 52 or above, those of a top bit from about
+// (52 - D) / 0.7 up to 52, 64 binades of 2046 at 60 digits and 151 at 121.
 TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
 {
     struct share_case {
         bool floats;
         rounding to;
         double most;  // of the values, declined
+        digits_path path = fast_digits;
     };
     const share_case cases[] = {
-        {false, {false, 6}, 0.0001},   {false, {false, 17}, 0.0001},  {false, {false, 18}, 0.0001},
-        {false, {false, 30}, 0.0001},  {false, {false, 51}, 0.0001},  {false, {false, 60}, 0.0001},
-        {false, {false, 121}, 0.0001}, {false, {false, 147}, 0.0001}, {true, {true, 6}, 0.0001},
+        {false, {false, 6}, 0.0001},
+        {false, {false, 17}, 0.0001},
+        {false, {false, 18}, 0.0001},
+        {false, {false, 30}, 0.0001},
+        {false, {false, 51}, 0.0001},
+        {true, {true, 6}, 0.0001},
+        {false, {false, 60}, 0.0001, deep_digits},
+        {false, {false, 121}, 0.0001, deep_digits},
+        {false, {false, 147}, 0.0001, deep_digits},
+        {false, {false, 60}, 64.0 / 2046},
+        {false, {false, 121}, 151.0 / 2046},
     };
     std::mt19937_64 random(20261225);
     constexpr int count = 200'000;
@@ -215,7 +228,7 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
             const double v = c.floats ? static_cast<double>(float_of(
                                             static_cast<std::uint32_t>(random() % infinity_bits)))
                                       : random_double(random);
-            declined += fast_digits(v, c.to, d) ? 0 : 1;
+            declined += c.path(v, c.to, d) ? 0 : 1;
         }
         EXPECT_LE(declined, c.most * count);
     }
