@@ -275,7 +275,7 @@ inline constexpr bool part_holds =
     tables_hold(min_scale + (max_scale - min_scale + 1) * part / check_parts,
                 min_scale + (max_scale - min_scale + 1) * (part + 1) / check_parts - 1);
 template <std::size_t... parts>
-constexpr bool all_parts_hold(std::index_sequence<parts...>)
+constexpr bool all_parts_hold(std::index_sequence<parts...> /*the parts*/)
 {
     return (part_holds<static_cast<int>(parts)> && ...);
 }

@@ -419,6 +419,24 @@ TEST(FastPaths, WideWritingAgreesWithTheExactWay)
     EXPECT_GT(t.declined, 0);
 }
 
+// Next to the midpoints between numbers of `least` to `most` digits, `count` times: the double
+// nearest to a random midpoint's text, and its neighbours.
+void expect_agree_next_to_midpoints(std::mt19937_64& random, int least, int most, int count,
+                                    tally& t, digits_path path)
+{
+    for (int i = 0; i < count; ++i) {
+        const int digits =
+            least + static_cast<int>(random() % static_cast<unsigned>(most - least + 1));
+        std::string text;
+        for (int j = 0; j < digits; ++j)
+            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
+        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
+        const double v = std::strtod(text.c_str(), nullptr);
+        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
+            expect_digits_agree(w, {false, digits}, t, path);
+    }
+}
+
 // Next to the midpoints between numbers of 18 to 51 digits: from the double nearest a midpoint's
 // text, and ties, doubles whose last digit is a 5 at place 19 to 52, which the wide way must
 // decide in closed form. Those are m × 2^-j, m odd: their digits end at place -j.
@@ -426,16 +444,7 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
 {
     std::mt19937_64 random(20261227);
     tally near;
-    for (int i = 0; i < 20'000; ++i) {
-        const int digits = 18 + static_cast<int>(random() % 34);
-        std::string text;
-        for (int j = 0; j < digits; ++j)
-            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
-        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
-        const double v = std::strtod(text.c_str(), nullptr);
-        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
-            expect_digits_agree(w, {false, digits}, near, wide_digits);
-    }
+    expect_agree_next_to_midpoints(random, 18, 51, 20'000, near, wide_digits);
     EXPECT_GT(near.decided, 0);
     for (int i = 0; i < 20'000; ++i) {
         const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
@@ -552,16 +561,7 @@ TEST(FastPaths, DeepWritingAgreesWithTheExactWay)
             for (const std::int64_t digits : {52, 60, 100, 121, 146, 147, 148, 149})
                 expect_digits_agree(v, {false, digits}, t, deep_digits);
     }
-    for (int i = 0; i < 3'000; ++i) {
-        const int digits = 52 + static_cast<int>(random() % 96);
-        std::string text;
-        for (int j = 0; j < digits; ++j)
-            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
-        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
-        const double v = std::strtod(text.c_str(), nullptr);
-        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
-            expect_digits_agree(w, {false, digits}, t, deep_digits);
-    }
+    expect_agree_next_to_midpoints(random, least + 1, most + 1, 3'000, t, deep_digits);
     // Ties: m × 2^-j, m odd, has j digits after the point, the last a 5, and so is a tie at the
     // digit before, the deep way's where that is its 52nd to its 147th.
     tally ties;
