@@ -56,10 +56,11 @@ static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
 
 // Anchors take anchor_bits from each exact power: the deep way's 512, whose first 192 are the wide
 // way's and first 128 the narrow way's, one table for every width. 512 bits give the deep way
-// some 145 digits, past %.120e; 448 would stop short of it. A quotient floor(2^reciprocal_bits /
-// 5^p) is at least 2^(reciprocal_bits - bits(5^p)), and so, for every p up to -first_anchor, has
-// at least anchor_bits + 2 bits: enough, if not the fewest; tables_hold checks that each has
-// anchor_bits. Anchors stand at the multiples of anchor_step, from the one at or below min_scale.
+// 147 digits, past %.120e's 121; 448 would stop short of those, at some 128. A quotient
+// floor(2^reciprocal_bits / 5^p) is at least 2^(reciprocal_bits - bits(5^p)), and so, for every p
+// up to -first_anchor, has at least anchor_bits + 2 bits: enough, if not the fewest; tables_hold
+// checks that each has anchor_bits. Anchors stand at the multiples of anchor_step, from the one at
+// or below min_scale.
 inline constexpr int anchor_words = 8;
 inline constexpr int anchor_bits = 64 * anchor_words;
 using anchor_significand = words<anchor_words>;
