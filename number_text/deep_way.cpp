@@ -71,7 +71,7 @@ bool deep_way(format::parts x, int top, rounding to, scientific_digits& d)
     const u64 error = error_bits <= top_word_place ? 1 : u64{1} << (error_bits - top_word_place);
     // The words below the top one are not read: a top word at the midpoint is decided only as a
     // tie, and declines where the value is above it, as it is for one top word in 2^64 at most.
-    return round_rest(x, n - k, {f[fraction_words - 1], false, error}, k + whole_length - 1, d);
+    return round_rest(x, n - k, f[fraction_words - 1], error, k + whole_length - 1, d);
 }
 
 }  // namespace number_text::detail

@@ -287,17 +287,19 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // 2^error_bits; in units of f.high's, below f.high + 1 + error.
     const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
     const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
-    return round_rest(x, n - k, {f.high, (f.middle | f.low) != 0, error}, k + whole_length - 1, d);
+    const u64 half = u64{1} << 63;
+    const bool above_half = f.high == half && (f.middle | f.low) != 0;
+    return round_rest(x, n - k, f.high + (above_half ? 1 : 0), error, k + whole_length - 1, d);
 }
 
-bool round_rest(format::parts x, std::int64_t scale, fraction_rest rest, std::int64_t first,
+bool round_rest(format::parts x, std::int64_t scale, u64 high, u64 error, std::int64_t first,
                 scientific_digits& d)
 {
     const u64 half = u64{1} << 63;
     bool up = false;
-    if (rest.high > half || (rest.high == half && rest.lower))  // above the midpoint
+    if (high > half)  // above the midpoint
         up = true;
-    else if (rest.high + rest.error < half)  // below it
+    else if (high + error < half)  // below it
         up = false;
     else if (is_tie(x, scale))  // on it
         up = (d.digit[d.count - 1] - '0') % 2 != 0;
