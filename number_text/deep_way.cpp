@@ -1,4 +1,4 @@
-// The deep way: a double's %e and %g digits from the first 512 bits of its product with a power
+// The deep way: a double's %e and %g digits from the first 448 bits of its product with a power
 // of ten, past the 51 significant digits of the wide way, where its error allows.
 #include "deep_way.h"
 
@@ -23,16 +23,16 @@ static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
 // The words of the fraction, and the most digits taken from it: their 10^n times its error must
 // leave the midpoint as far as the wide way's does at its own limit, so that as few values
 // decline. With the value below 2^6, the error in units of the fraction's top word is below
-// 2^(6 + 3 + 3.33 n - 448), at most 2^47, and so also below 2^62: added to a top word below the
+// 2^(6 + 3 + 3.33 n - 384), at most 2^47, and so also below 2^62: added to a top word below the
 // midpoint, 2^63, it cannot carry.
 constexpr int fraction_words = power_table::anchor_words;
 constexpr int top_word_place = 64 * (fraction_words - 1);
-constexpr int max_deep_fraction_digits = 146;
+constexpr int max_deep_fraction_digits = 127;
 static_assert(6 + 3 + floor_log2_pow10(max_deep_fraction_digits) - top_word_place <= 47);
 
 }  // namespace
 
-// The value times 10^-k, k = floor(top × log10 2), from the first 512 bits of the power, lies in
+// The value times 10^-k, k = floor(top × log10 2), from the first 448 bits of the power, lies in
 // [1, 20): its whole part is the first digit or two, at place k, and each product of its
 // fraction with 10^c gives the next c digits, exactly, the error growing by 10^c. Undecided for
 // %f, where the whole part is 0, the value being within the error of 10^k, or where a midpoint
@@ -45,12 +45,12 @@ bool deep_way(format::parts x, int top, rounding to, scientific_digits& d)
     const int zeros = leading_zeros(x.significand);
     assert(-k >= min_scale && -k <= max_scale);
     deep_scaled_product s = times_deep_power(x.significand << zeros, x.place - zeros, -k);
-    // The value lies in [1, 20), the product in [2^574, 2^576): 570 to 575 bits below the units,
-    // t bits above them in the top word.
+    // The value lies in [1, 20), the product's top bit is its last or the one below: 506 to 511
+    // bits below the units, t bits above them in the top word.
     const int t = 64 * (fraction_words + 1) + s.place;
     assert(t >= 1 && t <= 6);
     const u64 whole = s.top >> (64 - t);
-    // The fraction in units of 2^-512: the product's bits below the units, less its last word,
+    // The fraction in units of 2^-448: the product's bits below the units, less its last word,
     // which the value's lies above by less than 3 × 2^t for the power's δ and 1 for that word.
     power_table::anchor_significand& f = s.rest;
     shift_words(s.top, f, t);

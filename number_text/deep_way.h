@@ -1,4 +1,4 @@
-// Internal: the deep way, %e's and %g's digits past those the wide way takes, from a 64 × 512-bit
+// Internal: the deep way, %e's and %g's digits past those the wide way takes, from a 64 × 448-bit
 // product.
 #ifndef NUMBER_TEXT_DEEP_WAY_H
 #define NUMBER_TEXT_DEEP_WAY_H

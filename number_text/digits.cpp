@@ -1,6 +1,6 @@
 // A double's decimal digits, rounded: from one 64-bit product with a power of ten where that
 // decides, and for a whole number from its product with a power of two in decimal, else from a
-// 192-bit product, else from a 512-bit one (deep_way.cpp), else from its exact decimal
+// 192-bit product, else from a 448-bit one (deep_way.cpp), else from its exact decimal
 // expansion, in integer arithmetic of fixed size.
 #include "writing.h"
 

@@ -1,4 +1,4 @@
-// Internal: powers of ten as 64-bit, 192-bit and 512-bit significands, for the fast paths, made
+// Internal: powers of ten as 64-bit, 192-bit and 448-bit significands, for the fast paths, made
 // at compile time from the exact powers and checked against them there.
 #ifndef NUMBER_TEXT_POWER_TABLE_H
 #define NUMBER_TEXT_POWER_TABLE_H
@@ -54,14 +54,15 @@ constexpr int five_power_bits_bound(int q) { return static_cast<int>(log2_of_10.
 static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
               five_power_bits_bound(27) == 64);  // 5^27 has 63 bits
 
-// Anchors take anchor_bits from each exact power: the deep way's 512, whose first 192 are the wide
-// way's and first 128 the narrow way's, one table for every width. 512 bits give the deep way
-// 147 digits, past %.120e's 121; 448 would stop short of those, at some 128. A quotient
+// Anchors take anchor_bits from each exact power: the deep way's 448, whose first 192 are the wide
+// way's and first 128 the narrow way's, one table for every width. 448 bits give the deep way
+// 128 digits, past %.120e's 121; 384 would stop short of those, at 109, and 512, reaching 147,
+// costs 192 bytes more and some 6% more instructions at %.60e and %.120e. A quotient
 // floor(2^reciprocal_bits / 5^p) is at least 2^(reciprocal_bits - bits(5^p)), and so, for every p
 // up to -first_anchor, has at least anchor_bits + 2 bits: enough, if not the fewest; tables_hold
 // checks that each has anchor_bits. Anchors stand at the multiples of anchor_step, from the one at
 // or below min_scale.
-inline constexpr int anchor_words = 8;
+inline constexpr int anchor_words = 7;
 inline constexpr int anchor_bits = 64 * anchor_words;
 using anchor_significand = words<anchor_words>;
 inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
@@ -207,9 +208,10 @@ constexpr wide192 wide_from_anchor(int q)
             p.rest.middle << z | p.rest.low >> (64 - z)};
 }
 
-// 10^q's first 512 bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies within
-// 3 units above, by wide_from_anchor's argument, which holds at every width: a lies within 1 of
-// its own scaled power, the product within 5^r, shifting it to 512 bits drops at least bits(5^r)
+// 10^q's first anchor_bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
+// within 3 units above, by wide_from_anchor's argument, which holds at every width: a lies within 1
+// of its own scaled power, the product within 5^r, shifting it to anchor_bits drops at least
+// bits(5^r)
 // - 1, which turns that 5^r into less than 2 units, and the truncation adds one more. The checks
 // below find every power within 2 units of the exact one truncated.
 constexpr anchor_significand deep_from_anchor(int q)
@@ -244,8 +246,8 @@ constexpr long long below_by(wide192 a, wide192 b)
 }
 
 // What the paths take, checked against the exact powers for every q of [from, to]: the 64-bit
-// power, from the table or an anchor, its exponent and exactness, the 192-bit one and the 512-bit
-// one.
+// power, from the table or an anchor, its exponent and exactness, the 192-bit one and the
+// anchor_bits one.
 constexpr bool tables_hold(int from, int to)
 {
     bool holds = true;
@@ -307,7 +309,7 @@ constexpr wide_power wide_power_of_ten(int q)
     return {power_table::wide_from_anchor(q), power_table::exponent_of(q) - 128};
 }
 
-// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first 512 bits, least significant word
+// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first anchor_bits, least significant word
 // first, for the digits past what 192 bits decide.
 struct deep_power {
     power_table::anchor_significand significand;

@@ -55,8 +55,8 @@ inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
 }
 
 // The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
-// 512-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
-// eight, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
+// 448-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
+// seven, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
 // v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
 // product + 3 × 2^64), open at the product unless δ is 0. The digits past 51 are taken from this.
 struct deep_scaled_product {

@@ -110,8 +110,8 @@ using words = std::array<std::uint64_t, n>;
 
 // b = a × b: leaves the product's n low words in b and returns the word above them. One loop for
 // every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Out of line, and unrolled
-// only by two, which takes a fifth of the instructions off the deep way's 8-word products for no
-// more code, where unrolling all of them takes off a little more for 160 bytes.
+// by two, which takes 160 instructions off the deep way's 1,840 at %.120e for 16 bytes, where
+// unrolling all seven words takes off no more for 110 bytes more.
 template <std::size_t n>
 [[gnu::noinline]] constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
 {
@@ -127,8 +127,8 @@ template <std::size_t n>
 
 // rest = the n words above the lowest of (top × 2^(64 n) + rest) × 2^bits, 0 < bits < 64,
 // modulo 2^(64 n): what is left of a product of n + 1 words shifted left by `bits`, its last
-// word dropped. Out of line and not unrolled: unrolled by two, it saves 23 instructions a
-// number for 27 bytes.
+// word dropped. Out of line and not unrolled: unrolled by two, it would save 20 instructions a
+// number for 35 bytes.
 template <std::size_t n>
 [[gnu::noinline]] constexpr void shift_words(std::uint64_t top, words<n>& rest, int bits)
 {

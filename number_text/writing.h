@@ -44,7 +44,7 @@ struct rounding {
 // the product is not too near a midpoint, and writes a whole number below 2^128 from its two
 // words, and a larger one as a product with a power of two from a table in decimal; the wide
 // one from a 64 × 192-bit product, up to some 50 digits; the deep one, for %e and %g, from a
-// 64 × 512-bit product, up to some 146; each says whether it did. fast_digits tries the narrow
+// 64 × 448-bit product, up to some 127; each says whether it did. fast_digits tries the narrow
 // way, then the wide one, then the deep one; before the wide one, it writes a fraction whose
 // digits all end within those kept from its expansion, where that fits 128 bits, and leaves
 // such a fraction to the exact way rather than to the deep one. The exact way decides every

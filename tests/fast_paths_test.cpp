@@ -191,7 +191,7 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
 // random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51, the
 // most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128 and
-// whose least values round to zero; and the deep way alone at 60, 121 and 147 digits, the last
+// whose least values round to zero; and the deep way alone at 60, 121 and 128 digits, the last
 // its most. Past 51 digits the writer leaves to the exact way the fractions whose expansion ends
 // within the digits kept, which it writes at less cost: at D digits, with their first digit
 // at about 0.3 top and their last at top - 52 or above, those of a top bit from about
@@ -213,7 +213,7 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
         {true, {true, 6}, 0.0001},
         {false, {false, 60}, 0.0001, deep_digits},
         {false, {false, 121}, 0.0001, deep_digits},
-        {false, {false, 147}, 0.0001, deep_digits},
+        {false, {false, 128}, 0.0001, deep_digits},
         {false, {false, 60}, 64.0 / 2046},
         {false, {false, 121}, 151.0 / 2046},
     };
@@ -467,11 +467,11 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
 }
 
 // The hardest cases of the deep way's bound. Past the n-th digit the value's fraction lies at
-// most E = 2^(t + 2) × 10^n units of 2^-512 of that digit above the product's, t the whole
+// most E = 2^(t + 2) × 10^n units of 2^-448 of that digit above the product's, t the whole
 // part's bits, and the way rounds down only where the product's lies below the midpoint by more
 // than W = 2^(t + 3 + floor(n log2 10)): a value below it by W or more is decided, one above it
-// by E or more too, and one below it by less than W - E is not, but for a tie. At n = 146, the
-// most, with t = 4 or 5, E is 0.5005 W. Doubles found by search; where each lies and its digits,
+// by E or more too, and one below it by less than W - E is not, but for a tie. At n = 127, the
+// most, E is 0.92 W. Doubles found by search; where each lies and its digits,
 // from exact rational arithmetic (Python's fractions).
 TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
 {
@@ -482,46 +482,46 @@ TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
         const char* expected;  // with the first digit's place
     };
     const deep_case cases[] = {
-        // 0.41 W and 0.24 W below the midpoint, t = 5: within the window.
-        {0x263d027719722689, 148, false,
-         "1714209867325083564083851374150025406504327533974631117237817643876888341901472337872307"
-         "723411339387795584258322024068939670995517629986117078847815 at -124"},
-        {0x2ebf4347d37b0e40, 148, false,
-         "1609271392277074729314622367658520296124826969168818710215575001929723229889843752183729"
-         "703437118068001175401395507230165519463292459614786462436061 at -83"},
-        // 1.14 W and 1.18 W below it, t = 5 and 4: decided, down.
-        {0x1d4f33fb5f50f848, 148, true,
-         "1653596452477859318913611668006873551827449409503958842206435839009632762138288294732443"
-         "709415629918688505849405392369065081645557131981865629598937 at -167"},
-        {0x15c84d3e9ab7151f, 147, true,
-         "9688805820472026928062139654746562806031944462289213088523699313309811922502414308061650"
-         "80260172582607873740717787975163514542456625608178970654833 at -204"},
-        // 0.98 W and 0.74 W above it, more than E: decided, up.
-        {0x195be31cdf162368, 148, true,
-         "1602311591188708798597251408659646535017830938466359412723878765374609375222826776428879"
-         "12427871907479130113557696185915284907491511650784240064692 at -186"},
-        {0x74db7c3c4a8135c3, 147, true,
-         "8060402910867530350766167307449922616048026034779730120632587260691517656193651580348325"
-         "96309603012114018366114676366622145989915106649547336292463 at 254"},
+        // 0.004 W and 0.02 W below the midpoint, t = 5 and 4: within the window.
+        {0x1d415aad16a752d4, 128, false,
+         "9196807846643397216991838130912331469350224469779189431987690616136958048251201212169081"
+         "7266623197288288976171508745049828324358 at -168"},
+        {0x24efe05b4f66ae15, 128, false,
+         "8981752245765823032461658547338307178408507774761096588985870598502852146075252498510585"
+         "4244649400623928860152074898606760492523 at -131"},
+        // 1.45 W and 1.72 W below it, t = 4: decided, down.
+        {0x1a8b9452cae40bd7, 128, true,
+         "8308014470643047259337453779284722678505392928876902232202373663768425397232630993600694"
+         "5361939592532051389948323350426641954778 at -181"},
+        {0x20939f6ff4b65c62, 128, true,
+         "9366626808073601727560077346263756290672133172933886008092175440162479762325988090715740"
+         "682607828649764707683106225538123585085 at -152"},
+        // 1.34 W and 1.03 W above it, more than E: decided, up.
+        {0x2c6589b3d8e0ab2b, 128, true,
+         "8066678360103189570890704369401416871966537838821900215714670651256034324593549772310756"
+         "8185868144674603368735987756499161809354 at -95"},
+        {0x20c9593a2a8dbb53, 128, true,
+         "9679773525581511981795440478990416681603320332458375155838628230172654675447700642725568"
+         "8753816348690994654813047224982043473737 at -151"},
         // Between, where the bound allows either, the power's error, far below its bound, decides:
-        // 0.61 W below the midpoint, declined, and 0.21 W above it, decided.
-        {0x2f1b1afaf4e19166, 147, false,
-         "8929700175436731560346629048741221105190150804789079638116294958302573593769724737845678"
-         "89392904320943645472395562293455671220999005429204835563127 at -82"},
-        {0x66f6eb2680525161, 147, true,
-         "9972052750837494911248313213057995952832223934227769742784815734413594688865520859638585"
-         "19843513187807558685839769327631613944381964981851469497539 at 187"},
-        // On the midpoint, a tie: its 148th digit, its last, is a 5. To even, up.
-        {0x376247175e192007, 147, true,
-         "6556803424502332085190000251249471526844271399201717338842300887225336801764346792441224"
-         "66251137389401163185070897654327382042538374662399291992188 at -42"},
-        // One digit past the most, 147 after a whole part of one digit, 148 after one of two.
-        {0x15c84d3e9ab7151f, 148, false,
-         "9688805820472026928062139654746562806031944462289213088523699313309811922502414308061650"
-         "802601725826078737407177879751635145424566256081789706548335 at -204"},
-        {0x1d4f33fb5f50f848, 149, false,
-         "1653596452477859318913611668006873551827449409503958842206435839009632762138288294732443"
-         "7094156299186885058494053923690650816455571319818656295989375 at -167"},
+        // 0.93 W below the midpoint, declined, and 0.27 W above it, decided.
+        {0x2d3f0466a8966060, 128, false,
+         "9516643239682236582570122163732837474594811795942296716829362609674388444710145531682141"
+         "588654212488674630788908960234110664126 at -91"},
+        {0x676d7580f273e126, 129, true,
+         "1640685214839055857695709118474347487939343627755897594919511942308797269874105372306767"
+         "82194093919331849641012920857155929514044 at 190"},
+        // On the midpoint, a tie: its 129th digit, its last, is a 5. To even, down.
+        {0x3914164d9f767c45, 128, true,
+         "9671597406100348209620381066230549858601554050829632956068615323121848156376553383770490"
+         "8154409011444840871263295412063598632812 at -34"},
+        // One digit past the most, 128 after a whole part of one digit, 129 after one of two.
+        {0x1a8b9452cae40bd7, 129, false,
+         "8308014470643047259337453779284722678505392928876902232202373663768425397232630993600694"
+         "53619395925320513899483233504266419547785 at -181"},
+        {0x676d7580f273e126, 130, false,
+         "1640685214839055857695709118474347487939343627755897594919511942308797269874105372306767"
+         "821940939193318496410129208571559295140435 at 190"},
     };
     for (const deep_case& c : cases) {
         const double v = double_of(c.bits);
@@ -541,11 +541,11 @@ TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
 // The deep way against the exact one at every precision of %e from 51 to two past its most, on
 // doubles of random bits and random subnormals; and at its edges, on every power of ten from
 // 1e-324 to 1e308 with its neighbours, on doubles next to the midpoints between numbers of 52 to
-// 147 digits, and on ties there.
+// 128 digits, and on ties there.
 TEST(FastPaths, DeepWritingAgreesWithTheExactWay)
 {
-    // Precisions, as %.Ne has them: the deep way's most leaves 146 digits after the first.
-    constexpr std::int64_t least = 51, most = 146;
+    // Precisions, as %.Ne has them: the deep way's most leaves 127 digits after the first.
+    constexpr std::int64_t least = 51, most = 127;
     std::mt19937_64 random(20270104);
     tally t;
     for (int i = 0; i < 150; ++i) {
@@ -558,12 +558,12 @@ TEST(FastPaths, DeepWritingAgreesWithTheExactWay)
         const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
         for (const double v :
              {std::nextafter(decade, 0.0), decade, std::nextafter(decade, HUGE_VAL)})
-            for (const std::int64_t digits : {52, 60, 100, 121, 146, 147, 148, 149})
+            for (const std::int64_t digits : {52, 60, 100, 121, 127, 128, 129, 130})
                 expect_digits_agree(v, {false, digits}, t, deep_digits);
     }
     expect_agree_next_to_midpoints(random, least + 1, most + 1, 3'000, t, deep_digits);
     // Ties: m × 2^-j, m odd, has j digits after the point, the last a 5, and so is a tie at the
-    // digit before, the deep way's where that is its 52nd to its 147th.
+    // digit before, the deep way's where that is its 52nd to its 128th.
     tally ties;
     for (int i = 0; i < 20'000; ++i) {
         const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;

@@ -70,13 +70,13 @@ TEST(PowerTable, EveryPowerIsTheExactOneTruncated)
 }
 
 // A line of the data file: q, the 64-bit significand in hexadecimal, its exponent, whether it is
-// exact, the 192-bit significand in hexadecimal and its exponent, the 512-bit one and its
+// exact, the 192-bit significand in hexadecimal and its exponent, the 448-bit one and its
 // exponent.
 struct file_power {
     power_case narrow;
     wide192 wide;
     int wide_exponent;
-    words<8> deep;  // least significant word first
+    words<7> deep;  // least significant word first
     int deep_exponent;
 };
 
@@ -97,18 +97,18 @@ bool parse(const std::string& line, file_power& p)
     int exact = 0;
     if (!(in >> p.narrow.q >> narrow >> p.narrow.exponent >> exact >> wide >> p.wide_exponent >>
           deep >> p.deep_exponent) ||
-        narrow.size() != 16 || wide.size() != 48 || deep.size() != 128)
+        narrow.size() != 16 || wide.size() != 48 || deep.size() != 112)
         return false;
     p.narrow.exact = exact != 0;
     p.narrow.significand = std::stoull(narrow, nullptr, 16);
     const words<3> w = words_of<3>(wide);
     p.wide = {w[2], w[1], w[0]};
-    p.deep = words_of<8>(deep);
+    p.deep = words_of<7>(deep);
     return true;
 }
 
 // Every q of the range, in order: the 64-bit power as the paths take it at run time, from the
-// table and from its anchors, is the exact one truncated; the 192-bit and 512-bit powers have
+// table and from its anchors, is the exact one truncated; the 192-bit and 448-bit powers have
 // their exponents and lie at most 2 units below the exact ones truncated, as the wide and deep
 // ways' error bounds take them.
 TEST(PowerTable, EveryPowerAgreesWithPythonsIntegers)
