@@ -368,13 +368,11 @@ bool short_fraction(format::parts x, int top, rounding to)
 bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
-        if (narrow_way(x, top, r, out))
-            return true;
-        const bool short_one = short_fraction(x, top, r);
         // The exact way writes a short fraction that the deep way would take, such as 0.1 at
         // 60 digits, at less cost than the deep way's digits.
-        return (short_one && short_digits(x, r, out)) || wide_way(x, top, r, out) ||
-               (!short_one && deep_way(x, top, r, out));
+        return narrow_way(x, top, r, out) ||
+               (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out) ||
+               (!short_fraction(x, top, r) && deep_way(x, top, r, out));
     });
 }
 
