@@ -368,11 +368,15 @@ bool short_fraction(format::parts x, int top, rounding to)
 bool fast_digits(double v, rounding to, scientific_digits& d)
 {
     return digits_by(v, to, d, [](format::parts x, int top, rounding r, scientific_digits& out) {
+        if (narrow_way(x, top, r, out))
+            return true;
+        // Asked once: clang tests it again for the deep way where it is written twice, in 112
+        // bytes more and some 11 instructions more a number on every path past the narrow way.
+        const bool short_one = short_fraction(x, top, r);
         // The exact way writes a short fraction that the deep way would take, such as 0.1 at
         // 60 digits, at less cost than the deep way's digits.
-        return narrow_way(x, top, r, out) ||
-               (short_fraction(x, top, r) && short_digits(x, r, out)) || wide_way(x, top, r, out) ||
-               (!short_fraction(x, top, r) && deep_way(x, top, r, out));
+        return (short_one && short_digits(x, r, out)) || wide_way(x, top, r, out) ||
+               (!short_one && deep_way(x, top, r, out));
     });
 }
 
