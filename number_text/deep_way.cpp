@@ -45,8 +45,8 @@ bool deep_way(format::parts x, int top, rounding to, scientific_digits& d)
     const int zeros = leading_zeros(x.significand);
     assert(-k >= min_scale && -k <= max_scale);
     deep_scaled_product s = times_deep_power(x.significand << zeros, x.place - zeros, -k);
-    // The value lies in [1, 20), the product's top bit is its last or the one below: 506 to 511
-    // bits below the units, t bits above them in the top word.
+    // The value lies in [1, 20), the product in [2^510, 2^512): 506 to 511 bits below the units,
+    // t bits above them in the top word.
     const int t = 64 * (fraction_words + 1) + s.place;
     assert(t >= 1 && t <= 6);
     const u64 whole = s.top >> (64 - t);
@@ -70,7 +70,7 @@ bool deep_way(format::parts x, int top, rounding to, scientific_digits& d)
     const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
     const u64 error = error_bits <= top_word_place ? 1 : u64{1} << (error_bits - top_word_place);
     // The words below the top one are not read: a top word at the midpoint is decided only as a
-    // tie, and declines where the value is above it, as it is for one top word in 2^64 at most.
+    // tie, and else declines, even where they would show the value above it: one in 2^64.
     return round_rest(x, n - k, f[fraction_words - 1], error, k + whole_length - 1, d);
 }
 
