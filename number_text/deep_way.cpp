@@ -71,7 +71,7 @@ bool deep_way(format::parts x, int top, rounding to, scientific_digits& d)
     const u64 error = error_bits <= top_word_place ? 1 : u64{1} << (error_bits - top_word_place);
     // The words below the top one are not read: a top word at the midpoint is decided only as a
     // tie, and else declines, even where they would show the value above it: one in 2^64.
-    return round_rest(x, n - k, f[fraction_words - 1], error, k + whole_length - 1, d);
+    return round_rest(x, n - k, f[fraction_words - 1], error, d);
 }
 
 }  // namespace number_text::detail

@@ -289,11 +289,10 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
     const u64 half = u64{1} << 63;
     const bool above_half = f.high == half && (f.middle | f.low) != 0;
-    return round_rest(x, n - k, f.high + (above_half ? 1 : 0), error, k + whole_length - 1, d);
+    return round_rest(x, n - k, f.high + (above_half ? 1 : 0), error, d);
 }
 
-bool round_rest(format::parts x, std::int64_t scale, u64 high, u64 error, std::int64_t first,
-                scientific_digits& d)
+bool round_rest(format::parts x, std::int64_t scale, u64 high, u64 error, scientific_digits& d)
 {
     const u64 half = u64{1} << 63;
     bool up = false;
@@ -305,6 +304,7 @@ bool round_rest(format::parts x, std::int64_t scale, u64 high, u64 error, std::i
         up = (d.digit[d.count - 1] - '0') % 2 != 0;
     else  // on it or near it, not a tie: either side
         return false;
+    std::int64_t first = d.count - 1 - scale;
     if (up)
         first = round_up(d, first);
     d.last_place = first - (d.count - 1);

@@ -65,15 +65,15 @@ rounded scaled(double_parts x, std::int64_t scale)
 // Writes the n lowest decimal digits of v into out, for the paths that %g does not take.
 void put_long_digits(std::uint64_t v, char* out, int n);
 
-// Rounds the long ways' digits in d, the first at place `first`, by the value's rest past the
-// last, of which `high` is the first word, in units of 2^-64 of the last digit's, and which lies
-// below the value's by less than 1 + error of those units: up above the midpoint, down where
-// the error leaves it below, to even where x × 10^scale is a tie; undecided where the midpoint
-// lies within the error and is not the value. A rest whose first word is the midpoint's, 2^63,
-// and which has a bit set below it, comes as high = 2^63 + 1, above the midpoint; in seven
-// arguments, so that all but d pass in registers.
+// Rounds the long ways' digits in d, the last at place -scale, by the value's rest past them, of
+// which `high` is the first word, in units of 2^-64 of the last digit's, and which lies below
+// the value's by less than 1 + error of those units: up above the midpoint, down where the error
+// leaves it below, to even where x × 10^scale is a tie; undecided where the midpoint lies within
+// the error and is not the value. A rest whose first word is the midpoint's, 2^63, and which has
+// a bit set below it, comes as high = 2^63 + 1, above the midpoint. In six arguments, all in
+// registers, so that the ways end in a jump to it.
 bool round_rest(double_parts x, std::int64_t scale, std::uint64_t high, std::uint64_t error,
-                std::int64_t first, scientific_digits& d);
+                scientific_digits& d);
 
 // Writes a long way's whole part, 1 to 19, the value's first digit or two, as d's first digits.
 inline void put_whole(std::uint64_t whole, scientific_digits& d)
