@@ -32,12 +32,17 @@ namespace {
         return true;
     }
     // A fraction whose digits all end within those kept, as a float's do at 40 digits, from its
-    // expansion in two words.
-    if (short_way(x, top, to, d))
+    // expansion in two words, where it fits them.
+    const bool short_one = short_fraction(x, top, to);
+    if (short_one && short_digits(x, to, d))
         return true;
     // Up to 50 digits past place k from a 192-bit product, where its error leaves the rounding
     // decided.
-    return wide_way(x, top, to, d);
+    if (wide_way(x, top, to, d))
+        return true;
+    // %e and %g to 127 digits past place k from a 448-bit product, where its error leaves the
+    // rounding decided; but a short fraction, as 0.1 at 60 digits is, costs the exact way less.
+    return !short_one && deep_way(x, top, to, d);
 }
 
 }  // namespace

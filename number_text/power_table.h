@@ -1,5 +1,5 @@
-// Internal: powers of ten as 64-bit and 192-bit significands, for the fast paths, made at
-// compile time from the exact powers and checked against them there.
+// Internal: powers of ten as 64-bit, 192-bit and 448-bit significands, for the fast paths, made
+// at compile time from the exact powers and checked against them there.
 #ifndef NUMBER_TEXT_POWER_TABLE_H
 #define NUMBER_TEXT_POWER_TABLE_H
 
@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "binary_format.h"
 #include "fixed_integer.h"
@@ -53,11 +54,17 @@ constexpr int five_power_bits_bound(int q) { return static_cast<int>(log2_of_10.
 static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
               five_power_bits_bound(27) == 64);  // 5^27 has 63 bits
 
-// Anchors take anchor_bits from each exact power. A quotient floor(2^reciprocal_bits / 5^p) is
-// at least 2^(reciprocal_bits - bits(5^p)), and so, for every p up to -first_anchor, has at
-// least anchor_bits + 2 bits: enough, if not the fewest; tables_hold checks that each has
-// anchor_bits. Anchors stand at the multiples of anchor_step, from the one at or below min_scale.
-inline constexpr int anchor_bits = 192;
+// Anchors take anchor_bits from each exact power: the deep way's 448, whose first 192 are the wide
+// way's and first 128 the narrow way's, one table for every width. 448 bits give the deep way
+// 128 digits, past %.120e's 121; 384 would stop short of those, at 109, and 512, reaching 147,
+// costs 192 bytes more and some 6% more instructions at %.60e and %.120e. A quotient
+// floor(2^reciprocal_bits / 5^p) is at least 2^(reciprocal_bits - bits(5^p)), and so, for every p
+// up to -first_anchor, has at least anchor_bits + 2 bits: enough, if not the fewest; tables_hold
+// checks that each has anchor_bits. Anchors stand at the multiples of anchor_step, from the one at
+// or below min_scale.
+inline constexpr int anchor_words = 7;
+inline constexpr int anchor_bits = 64 * anchor_words;
+using anchor_significand = words<anchor_words>;
 inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
 inline constexpr int reciprocal_bits = five_power_bits_bound(-first_anchor) + anchor_bits;
 
@@ -65,28 +72,43 @@ inline constexpr int reciprocal_bits = five_power_bits_bound(-first_anchor) + an
 // fail its assertion, or write past its limbs, and so fail the build.
 using integer = fixed_integer<std::max(five_power_bits_bound(max_scale), reciprocal_bits + 1)>;
 
-// Calls visit(q, x, place) for q from `from` to `to`, 10^q = x × 2^place: x = 5^q for q >= 0,
-// and floor(2^reciprocal_bits / 5^-q) for q < 0, which is the floor of the power's every
-// shift to fewer bits: floor(floor(x / a) / b) = floor(x / (a b)).
+// Calls visit(q, x, place) for q = from, from + step and so on up to `to`, 10^q = x × 2^place:
+// x = 5^q for q >= 0, and floor(2^reciprocal_bits / 5^-q) for q < 0, which is the floor of the
+// power's every shift to fewer bits: floor(floor(x / a) / b) = floor(x / (a b)). The powers
+// between are passed over in steps of 5^27, the largest that a word holds, so that a range far
+// from 10^0 costs little more than a near one.
 template <class Visit>
-constexpr void exact_powers(int from, int to, Visit visit)
+constexpr void exact_powers(int from, int to, int step, Visit visit)
 {
     integer x;
     x.assign(1);
-    for (int q = 0; q <= to; ++q) {
-        if (q >= from)
-            visit(q, x, q);
-        if (q < to)
-            x.multiply_add(5, 0);
+    const int first = from >= 0 ? from : from + (-from + step - 1) / step * step;
+    for (int q = first, at = 0; q <= to; at = q, q += step) {
+        x.multiply_by_power<5>(q - at);
+        visit(q, x, q);
     }
+    if (from >= 0)
+        return;
     integer reciprocal;
     reciprocal.assign(1);
     reciprocal.shift_left(reciprocal_bits);
-    constexpr divisor five{5};
-    for (int q = -1; q >= from; --q) {
-        reciprocal.divide(five);
-        if (q <= to)
-            visit(q, reciprocal, q - reciprocal_bits);
+    // The greatest q below 0 and at or below `to` that the steps from `from` meet.
+    const int last = from + (std::min(to, -1) - from) / step * step;
+    // reciprocal /= 5^k: by 5^27 while it can, then by `rest`, 5^(k mod 27), made once for each
+    // size of step.
+    constexpr divisor largest_five{powers<5, u64>::of(largest_exact_power)};
+    const auto divide = [&reciprocal, &largest_five](int k, const divisor& rest) {
+        for (; k >= largest_exact_power; k -= largest_exact_power)
+            reciprocal.divide(largest_five);
+        if (k > 0)
+            reciprocal.divide(rest);
+    };
+    divide(-last, divisor{powers<5, u64>::of(-last % largest_exact_power)});
+    const divisor step_five{powers<5, u64>::of(step % largest_exact_power)};
+    for (int q = last; q >= from; q -= step) {
+        visit(q, reciprocal, q - reciprocal_bits);
+        if (q - step >= from)
+            divide(step, step_five);
     }
 }
 
@@ -97,7 +119,7 @@ constexpr bool is_exact(int q) { return q >= 0 && q <= largest_exact_power; }
 // [min_power, max_power]: the first 64 bits of each power.
 inline constexpr auto table = [] {
     std::array<u64, max_power - min_power + 1> powers{};
-    exact_powers(min_power, max_power, [&](int q, const integer& x, int) {
+    exact_powers(min_power, max_power, 1, [&](int q, const integer& x, int) {
         powers[static_cast<std::size_t>(q - min_power)] = x.bits_from(x.bit_length() - 64);
     });
     return powers;
@@ -109,33 +131,44 @@ constexpr std::uint64_t entry(int q)
     return table[static_cast<std::size_t>(q - min_power)];
 }
 
-// 10^q's first 192 bits, truncated, from its exact power x.
-constexpr wide192 first_bits(const integer& x)
+// 10^q's first n words, truncated, from its exact power x, least significant first.
+template <std::size_t n>
+constexpr words<n> first_bits(const integer& x)
 {
     const int length = x.bit_length();
-    return {x.bits_from(length - 64), x.bits_from(length - 128), x.bits_from(length - 192)};
+    words<n> w{};
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = x.bits_from(length - 64 * static_cast<int>(n - i));
+    return w;
 }
 
-// 10^q's first 192 bits, for q = first_anchor + i × anchor_step.
+// 10^q's first anchor_bits, for q = first_anchor + i × anchor_step.
 inline constexpr int anchor_count = (max_scale - first_anchor) / anchor_step + 1;
 inline constexpr auto anchors = [] {
-    std::array<wide192, anchor_count> powers{};
-    exact_powers(first_anchor, max_scale, [&](int q, const integer& x, int) {
-        if ((q - first_anchor) % anchor_step == 0)
-            powers[static_cast<std::size_t>((q - first_anchor) / anchor_step)] = first_bits(x);
+    std::array<anchor_significand, anchor_count> powers{};
+    exact_powers(first_anchor, max_scale, anchor_step, [&](int q, const integer& x, int) {
+        powers[static_cast<std::size_t>((q - first_anchor) / anchor_step)] =
+            first_bits<anchor_words>(x);
     });
     return powers;
 }();
 
+// An anchor's first 192 bits, most significant word first, as the wide way takes them.
+constexpr wide192 wide_of(const anchor_significand& a)
+{
+    return {a[anchor_words - 1], a[anchor_words - 2], a[anchor_words - 3]};
+}
+
 // The anchor at or below q, and the r of 10^q = anchor × 10^r, 0 <= r < anchor_step.
 struct anchored {
-    wide192 anchor;
+    const anchor_significand& anchor;
     int r;
 };
 constexpr anchored anchor_of(int q)
 {
-    const int i = (q - first_anchor) / anchor_step;
-    return {anchors[static_cast<std::size_t>(i)], (q - first_anchor) % anchor_step};
+    // Unsigned, as q - first_anchor is never below 0: a division without a sign to correct.
+    const auto i = static_cast<unsigned>(q - first_anchor);
+    return {anchors[i / anchor_step], static_cast<int>(i % anchor_step)};
 }
 
 // 10^q's first 64 bits from its anchor a, 10^(q - r): the first 64 bits of a's first 128 times
@@ -144,7 +177,8 @@ constexpr anchored anchor_of(int q)
 // checks below find no q where they are.
 constexpr u64 from_anchor(int q)
 {
-    const auto [a, r] = anchor_of(q);
+    const auto [anchor, r] = anchor_of(q);
+    const wide192 a = wide_of(anchor);
     if (r == 0)
         return a.high;
     const u64 five = powers<5, u64>::of(r);
@@ -162,7 +196,8 @@ constexpr u64 from_anchor(int q)
 // The checks below find every power within 2 units of the exact one truncated.
 constexpr wide192 wide_from_anchor(int q)
 {
-    const auto [a, r] = anchor_of(q);
+    const auto [anchor, r] = anchor_of(q);
+    const wide192 a = wide_of(anchor);
     if (r == 0)
         return a;
     // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a zero
@@ -173,40 +208,82 @@ constexpr wide192 wide_from_anchor(int q)
             p.rest.middle << z | p.rest.low >> (64 - z)};
 }
 
-// How far a lies below b, where b - a fits 63 bits; else -1.
-constexpr long long below_by(wide192 a, wide192 b)
+// 10^q's first anchor_bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
+// within 3 units above, by wide_from_anchor's argument, which holds at every width: a lies within 1
+// of its own scaled power, the product within 5^r, shifting it to anchor_bits drops at least
+// bits(5^r)
+// - 1, which turns that 5^r into less than 2 units, and the truncation adds one more. The checks
+// below find every power within 2 units of the exact one truncated.
+constexpr anchor_significand deep_from_anchor(int q)
 {
-    const u64 low = b.low - a.low;
-    const u64 borrow_low = b.low < a.low ? 1 : 0;
-    const u64 middle = b.middle - a.middle - borrow_low;
-    const u64 borrow_middle = b.middle < a.middle || (b.middle == a.middle && borrow_low != 0);
-    const u64 high = b.high - a.high - borrow_middle;
-    if (high != 0 || middle != 0 || low > u64{INT64_MAX})
+    const auto [anchor, r] = anchor_of(q);
+    anchor_significand p = anchor;
+    if (r != 0) {
+        // As for from_anchor: the top word is not 0, and has a zero bit at the top.
+        const u64 top = multiply_words(powers<5, u64>::of(r), p);
+        shift_words(top, p, leading_zeros(top));
+    }
+    return p;
+}
+
+// How far a lies below b, where b - a fits 63 bits; else -1.
+template <std::size_t n>
+constexpr long long below_by(const words<n>& a, const words<n>& b)
+{
+    u64 borrow = 0, low = 0, above_low = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const u64 difference = b[i] - a[i] - borrow;
+        borrow = b[i] < a[i] || (b[i] == a[i] && borrow != 0) ? 1 : 0;
+        (i == 0 ? low : above_low) |= difference;
+    }
+    if (borrow != 0 || above_low != 0 || low > u64{INT64_MAX})
         return -1;
     return static_cast<long long>(low);
 }
+constexpr long long below_by(wide192 a, wide192 b)
+{
+    return below_by(words<3>{a.low, a.middle, a.high}, words<3>{b.low, b.middle, b.high});
+}
 
-// What the paths take, checked against the exact powers for every q of [min_scale, max_scale]:
-// the 64-bit power, from the table or an anchor, its exponent and exactness, and the 192-bit one.
-constexpr bool tables_hold()
+// What the paths take, checked against the exact powers for every q of [from, to]: the 64-bit
+// power, from the table or an anchor, its exponent and exactness, the 192-bit one and the
+// anchor_bits one.
+constexpr bool tables_hold(int from, int to)
 {
     bool holds = true;
-    exact_powers(min_scale, max_scale, [&](int q, const integer& x, int place) {
+    exact_powers(from, to, 1, [&](int q, const integer& x, int place) {
         const int length = x.bit_length();
         const u64 first = x.bits_from(length - 64);
         holds &= place + length - 64 == exponent_of(q);
         // power_of_ten takes q from the table where it has it, else from an anchor.
         const bool tabled = q >= min_power && q <= max_power;
         holds &= (tabled ? entry(q) : from_anchor(q)) == first;
-        const long long short_by = below_by(wide_from_anchor(q), first_bits(x));
+        const anchor_significand exact_bits = first_bits<anchor_words>(x);
+        const long long short_by = below_by(wide_from_anchor(q), wide_of(exact_bits));
         holds &= short_by >= 0 && short_by <= 2;
+        const long long deep_short_by = below_by(deep_from_anchor(q), exact_bits);
+        holds &= deep_short_by >= 0 && deep_short_by <= 2;
         holds &= q >= 0 || length >= anchor_bits;  // a quotient keeps the bits an anchor takes
         const bool exact = q >= 0 && !x.any_below(length - 64);
         holds &= exact == is_exact(q);
     });
     return holds;
 }
-static_assert(tables_hold(), "every power is its exact power truncated");
+
+// Every q of [min_scale, max_scale], in check_parts parts, each its own constant evaluation, so
+// that none comes near the compilers' limits on the steps of one.
+inline constexpr int check_parts = 4;
+template <int part>
+inline constexpr bool part_holds =
+    tables_hold(min_scale + (max_scale - min_scale + 1) * part / check_parts,
+                min_scale + (max_scale - min_scale + 1) * (part + 1) / check_parts - 1);
+template <std::size_t... parts>
+constexpr bool all_parts_hold(std::index_sequence<parts...> /*the parts*/)
+{
+    return (part_holds<static_cast<int>(parts)> && ...);
+}
+static_assert(all_parts_hold(std::make_index_sequence<check_parts>{}),
+              "every power is its exact power truncated");
 
 }  // namespace power_table
 
@@ -230,6 +307,24 @@ constexpr wide_power wide_power_of_ten(int q)
 {
     assert(q >= min_scale && q <= max_scale);
     return {power_table::wide_from_anchor(q), power_table::exponent_of(q) - 128};
+}
+
+// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first anchor_bits, least significant word
+// first, for the digits past what 192 bits decide.
+struct deep_power {
+    power_table::anchor_significand significand;
+    int exponent;
+};
+
+constexpr int deep_exponent_of(int q)
+{
+    return power_table::exponent_of(q) - (power_table::anchor_bits - 64);
+}
+
+constexpr deep_power deep_power_of_ten(int q)
+{
+    assert(q >= min_scale && q <= max_scale);
+    return {power_table::deep_from_anchor(q), deep_exponent_of(q)};
 }
 
 // The same for a q of the table's range, without the test of which way to take.

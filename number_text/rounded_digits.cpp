@@ -78,6 +78,22 @@ using u64 = std::uint64_t;
     drop_trailing_zeros(d);
 }
 
+bool round_rest(double_parts x, std::int64_t scale, u64 high, u64 error, scientific_digits& d)
+{
+    const u64 half = u64{1} << 63;
+    bool up = false;
+    if (high > half)  // above the midpoint
+        up = true;
+    else if (high + error < half)  // below it
+        up = false;
+    else if (is_tie(x, scale))  // on it
+        up = (d.digit[d.count - 1] - '0') % 2 != 0;
+    else  // on it or near it, not a tie: either side
+        return false;
+    end_digits(d, d.count - 1 - scale, up);
+    return true;
+}
+
 void round_digits(scientific_digits& d, std::int64_t keep)
 {
     if (keep >= d.count)

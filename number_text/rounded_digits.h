@@ -89,6 +89,25 @@ inline void end_digits(scientific_digits& d, std::int64_t first, bool up)
 // Whether x × 10^scale is a midpoint between integers.
 bool is_tie(double_parts x, std::int64_t scale);
 
+// Writes a long way's whole part, 1 to 19, the value's first digit or two, as d's first digits.
+inline void put_whole(std::uint64_t whole, scientific_digits& d)
+{
+    d.count = 0;
+    if (whole >= 10)  // below 20
+        d.digit[d.count++] = '1';
+    d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
+}
+
+// Rounds the long ways' digits in d, the last at place -scale, by the value's rest past them, of
+// which `high` is the first word, in units of 2^-64 of the last digit's, and which lies below
+// the value's by less than 1 + error of those units: up above the midpoint, down where the error
+// leaves it below, to even where x × 10^scale is a tie; undecided where the midpoint lies within
+// the error and is not the value. A rest whose first word is the midpoint's, 2^63, and which has
+// a bit set below it, comes as high = 2^63 + 1, above the midpoint. In six arguments, all in
+// registers, so that the ways end in a jump to it.
+bool round_rest(double_parts x, std::int64_t scale, std::uint64_t high, std::uint64_t error,
+                scientific_digits& d);
+
 }  // namespace number_text::detail
 
 #endif

@@ -54,6 +54,25 @@ inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
     return {multiply(v, p.significand).top_bits(), place + p.exponent + 64};
 }
 
+// The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
+// 448-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
+// seven, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
+// v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
+// product + 3 × 2^64), open at the product unless δ is 0. The digits past 51 are taken from this.
+struct deep_scaled_product {
+    std::uint64_t top;
+    power_table::anchor_significand rest;
+    int place;
+};
+
+// From q, so that the power is made where the product is, and not copied there.
+inline deep_scaled_product times_deep_power(std::uint64_t v, int place, int q)
+{
+    deep_scaled_product s{0, power_table::deep_from_anchor(q), place + deep_exponent_of(q)};
+    s.top = multiply_words(v, s.rest);
+    return s;
+}
+
 }  // namespace number_text::detail
 
 #endif

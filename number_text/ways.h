@@ -24,6 +24,9 @@ void whole_digits(double_parts x, int top, std::int64_t most, scientific_digits&
 // decides: 51 significant digits for %e and %g, or 52 where the value begins with 10 to 19.
 bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
 
+// Up to 127 digits past place k from a 64 × 448-bit product, for %e and %g, where it decides.
+bool deep_way(double_parts x, int top, rounding to, scientific_digits& d);
+
 // Zero has no digits, for every way; a way is called on every other value.
 template <class Way>
 bool digits_by(double v, rounding to, scientific_digits& d, Way way)

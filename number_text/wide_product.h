@@ -1,8 +1,10 @@
-// Internal: full products of a 64-bit integer with one of 64 bits, and with one of 192, and the
-// sums, differences and comparisons of two-word integers.
+// Internal: full products of a 64-bit integer with one of 64 bits, with one of 192 and with one
+// of any number of words, and the sums, differences and comparisons of two-word integers.
 #ifndef NUMBER_TEXT_WIDE_PRODUCT_H
 #define NUMBER_TEXT_WIDE_PRODUCT_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace number_text::detail {
@@ -103,6 +105,40 @@ constexpr wide256 multiply(std::uint64_t a, wide192 b)
     const std::uint64_t w2c = w2 + c1;
     // No carry out of the top: a × b is below 2^256.
     return {h.high + c2 + (w2c < c1 ? 1 : 0), {w2c, w1, l.low}};
+}
+
+// An integer of n words, least significant first.
+template <std::size_t n>
+using words = std::array<std::uint64_t, n>;
+
+// b = a × b: leaves the product's n low words in b and returns the word above them. One loop for
+// every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Out of line, and unrolled
+// by two, which takes 160 instructions off the deep way's 1,840 at %.120e for 16 bytes, where
+// unrolling all seven words takes off no more for 110 bytes more.
+template <std::size_t n>
+[[gnu::noinline]] constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
+{
+    std::uint64_t carry = 0;
+#pragma GCC unroll 2
+    for (std::size_t i = 0; i < n; ++i) {
+        const wide p = multiply_add(a, b[i], carry);
+        b[i] = p.low;
+        carry = p.high;
+    }
+    return carry;
+}
+
+// rest = the n words above the lowest of (top × 2^(64 n) + rest) × 2^bits, 0 < bits < 64,
+// modulo 2^(64 n): what is left of a product of n + 1 words shifted left by `bits`, its last
+// word dropped. Out of line and not unrolled: unrolled by two, it would save 20 instructions a
+// number for 35 bytes.
+template <std::size_t n>
+[[gnu::noinline]] constexpr void shift_words(std::uint64_t top, words<n>& rest, int bits)
+{
+#pragma GCC unroll 1
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        rest[i] = rest[i + 1] << bits | rest[i] >> (64 - bits);
+    rest[n - 1] = top << bits | rest[n - 1] >> (64 - bits);
 }
 
 }  // namespace number_text::detail

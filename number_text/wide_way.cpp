@@ -54,10 +54,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
     wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
                  s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
-    d.count = 0;
-    if (whole >= 10)  // below 20
-        d.digit[d.count++] = '1';
-    d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
+    put_whole(whole, d);
     for (auto left = static_cast<int>(n); left > 0;) {
         const int c = std::min(left, powers<10, u64>::largest);
         const wide256 p = multiply(powers<10, u64>::of(c), f);
@@ -74,17 +71,8 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
     const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
     const u64 half = u64{1} << 63;
-    bool up = false;
-    if (f.high > half || (f.high == half && (f.middle | f.low) != 0))  // above the midpoint
-        up = true;
-    else if (f.high + error < half)  // below it
-        up = false;
-    else if (is_tie(x, n - k))  // on it
-        up = (d.digit[d.count - 1] - '0') % 2 != 0;
-    else  // on it or near it, not a tie: either side
-        return false;
-    end_digits(d, k + whole_length - 1, up);
-    return true;
+    const bool above_half = f.high == half && (f.middle | f.low) != 0;
+    return round_rest(x, n - k, f.high + (above_half ? 1 : 0), error, d);
 }
 
 }  // namespace number_text::detail

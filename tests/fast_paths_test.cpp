@@ -66,8 +66,7 @@ void expect_reads_agree(const std::string& text, tally& t)
 
 using digits_path = bool (*)(double, rounding, scientific_digits&);
 
-// The narrow way alone, the whole-number way alone and the wide way alone, each as fast_digits
-// calls it.
+// The narrow, whole-number, wide and deep ways alone, each as fast_digits calls it.
 bool narrow_digits(double v, rounding to, scientific_digits& d)
 {
     using number_text::detail::double_parts;
@@ -91,6 +90,10 @@ bool whole_digits(double v, rounding to, scientific_digits& d)
 bool wide_digits(double v, rounding to, scientific_digits& d)
 {
     return number_text::detail::digits_by(v, to, d, number_text::detail::wide_way);
+}
+bool deep_digits(double v, rounding to, scientific_digits& d)
+{
+    return number_text::detail::digits_by(v, to, d, number_text::detail::deep_way);
 }
 
 // Whether the digits of v that a fast path gives, if it decides, are the exact ones'.
@@ -186,19 +189,33 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 }
 
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
-// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, and at 51,
-// the most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach
-// 2^128 and whose least values round to zero.
+// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51, the
+// most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128 and
+// whose least values round to zero; and the deep way alone at 60, 121 and 128 digits, the last
+// its most. Past 51 digits the writer leaves to the exact way the fractions whose expansion ends
+// within the digits kept, which it writes at less cost: at D digits, with their first digit
+// at about 0.3 top and their last at top - 52 or above, those of a top bit from about
+// (52 - D) / 0.7 up to 52, 64 binades of 2046 at 60 digits and 151 at 121.
 TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
 {
     struct share_case {
         bool floats;
         rounding to;
         double most;  // of the values, declined
+        digits_path path = fast_digits;
     };
     const share_case cases[] = {
-        {false, {false, 6}, 0.0001},  {false, {false, 17}, 0.0001}, {false, {false, 18}, 0.0001},
-        {false, {false, 30}, 0.0001}, {false, {false, 51}, 0.0001}, {true, {true, 6}, 0.0001},
+        {false, {false, 6}, 0.0001},
+        {false, {false, 17}, 0.0001},
+        {false, {false, 18}, 0.0001},
+        {false, {false, 30}, 0.0001},
+        {false, {false, 51}, 0.0001},
+        {true, {true, 6}, 0.0001},
+        {false, {false, 60}, 0.0001, deep_digits},
+        {false, {false, 121}, 0.0001, deep_digits},
+        {false, {false, 128}, 0.0001, deep_digits},
+        {false, {false, 60}, 64.0 / 2046},
+        {false, {false, 121}, 151.0 / 2046},
     };
     std::mt19937_64 random(20261225);
     constexpr int count = 200'000;
@@ -211,7 +228,7 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
             const double v = c.floats ? static_cast<double>(float_of(
                                             static_cast<std::uint32_t>(random() % infinity_bits)))
                                       : random_double(random);
-            declined += fast_digits(v, c.to, d) ? 0 : 1;
+            declined += c.path(v, c.to, d) ? 0 : 1;
         }
         EXPECT_LE(declined, c.most * count);
     }
@@ -586,6 +603,24 @@ TEST(FastPaths, WideWritingAgreesWithTheExactWay)
     EXPECT_GT(t.declined, 0);
 }
 
+// Next to the midpoints between numbers of `least` to `most` digits, `count` times: the double
+// nearest to a random midpoint's text, and its neighbours.
+void expect_agree_next_to_midpoints(std::mt19937_64& random, int least, int most, int count,
+                                    tally& t, digits_path path)
+{
+    for (int i = 0; i < count; ++i) {
+        const int digits =
+            least + static_cast<int>(random() % static_cast<unsigned>(most - least + 1));
+        std::string text;
+        for (int j = 0; j < digits; ++j)
+            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
+        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
+        const double v = std::strtod(text.c_str(), nullptr);
+        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
+            expect_digits_agree(w, {false, digits}, t, path);
+    }
+}
+
 // Next to the midpoints between numbers of 18 to 51 digits: from the double nearest a midpoint's
 // text, and ties, doubles whose last digit is a 5 at place 19 to 52, which the wide way must
 // decide in closed form. Those are m × 2^-j, m odd: their digits end at place -j.
@@ -593,16 +628,7 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
 {
     std::mt19937_64 random(20261227);
     tally near;
-    for (int i = 0; i < 20'000; ++i) {
-        const int digits = 18 + static_cast<int>(random() % 34);
-        std::string text;
-        for (int j = 0; j < digits; ++j)
-            text += static_cast<char>('0' + (j == 0 ? 1 + random() % 9 : random() % 10));
-        text += "5e" + std::to_string(static_cast<int>(random() % 600) - 300);
-        const double v = std::strtod(text.c_str(), nullptr);
-        for (const double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
-            expect_digits_agree(w, {false, digits}, near, wide_digits);
-    }
+    expect_agree_next_to_midpoints(random, 18, 51, 20'000, near, wide_digits);
     EXPECT_GT(near.decided, 0);
     for (int i = 0; i < 20'000; ++i) {
         const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
@@ -622,6 +648,120 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
             EXPECT_EQ(digits_of(wide), digits_of(exact));
         }
     }
+}
+
+// The hardest cases of the deep way's bound. Past the n-th digit the value's fraction lies at
+// most E = 2^(t + 2) × 10^n units of 2^-448 of that digit above the product's, t the whole
+// part's bits, and the way rounds down only where the product's lies below the midpoint by more
+// than W = 2^(t + 3 + floor(n log2 10)): a value below it by W or more is decided, one above it
+// by E or more too, and one below it by less than W - E is not, but for a tie. At n = 127, the
+// most, E is 0.92 W. Doubles found by search; where each lies and its digits,
+// from exact rational arithmetic (Python's fractions).
+TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
+{
+    struct deep_case {
+        std::uint64_t bits;
+        std::int64_t digits;
+        bool decided;
+        const char* expected;  // with the first digit's place
+    };
+    const deep_case cases[] = {
+        // 0.004 W and 0.02 W below the midpoint, t = 5 and 4: within the window.
+        {0x1d415aad16a752d4, 128, false,
+         "9196807846643397216991838130912331469350224469779189431987690616136958048251201212169081"
+         "7266623197288288976171508745049828324358 at -168"},
+        {0x24efe05b4f66ae15, 128, false,
+         "8981752245765823032461658547338307178408507774761096588985870598502852146075252498510585"
+         "4244649400623928860152074898606760492523 at -131"},
+        // 1.45 W and 1.72 W below it, t = 4: decided, down.
+        {0x1a8b9452cae40bd7, 128, true,
+         "8308014470643047259337453779284722678505392928876902232202373663768425397232630993600694"
+         "5361939592532051389948323350426641954778 at -181"},
+        {0x20939f6ff4b65c62, 128, true,
+         "9366626808073601727560077346263756290672133172933886008092175440162479762325988090715740"
+         "682607828649764707683106225538123585085 at -152"},
+        // 1.34 W and 1.03 W above it, more than E: decided, up.
+        {0x2c6589b3d8e0ab2b, 128, true,
+         "8066678360103189570890704369401416871966537838821900215714670651256034324593549772310756"
+         "8185868144674603368735987756499161809354 at -95"},
+        {0x20c9593a2a8dbb53, 128, true,
+         "9679773525581511981795440478990416681603320332458375155838628230172654675447700642725568"
+         "8753816348690994654813047224982043473737 at -151"},
+        // Between, where the bound allows either, the power's error, far below its bound, decides:
+        // 0.93 W below the midpoint, declined, and 0.27 W above it, decided.
+        {0x2d3f0466a8966060, 128, false,
+         "9516643239682236582570122163732837474594811795942296716829362609674388444710145531682141"
+         "588654212488674630788908960234110664126 at -91"},
+        {0x676d7580f273e126, 129, true,
+         "1640685214839055857695709118474347487939343627755897594919511942308797269874105372306767"
+         "82194093919331849641012920857155929514044 at 190"},
+        // On the midpoint, a tie: its 129th digit, its last, is a 5. To even, down.
+        {0x3914164d9f767c45, 128, true,
+         "9671597406100348209620381066230549858601554050829632956068615323121848156376553383770490"
+         "8154409011444840871263295412063598632812 at -34"},
+        // One digit past the most, 128 after a whole part of one digit, 129 after one of two.
+        {0x1a8b9452cae40bd7, 129, false,
+         "8308014470643047259337453779284722678505392928876902232202373663768425397232630993600694"
+         "53619395925320513899483233504266419547785 at -181"},
+        {0x676d7580f273e126, 130, false,
+         "1640685214839055857695709118474347487939343627755897594919511942308797269874105372306767"
+         "821940939193318496410129208571559295140435 at 190"},
+    };
+    for (const deep_case& c : cases) {
+        const double v = double_of(c.bits);
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << v << " keep " << c.digits);
+        const rounding to{false, c.digits};
+        scientific_digits deep, exact;
+        const bool decided = deep_digits(v, to, deep);
+        EXPECT_EQ(decided, c.decided);
+        if (decided) {
+            EXPECT_EQ(digits_of(deep), c.expected);
+        }
+        exact_digits(v, to, exact);
+        EXPECT_EQ(digits_of(exact), c.expected);
+    }
+}
+
+// The deep way against the exact one at every precision of %e from 51 to two past its most, on
+// doubles of random bits and random subnormals; and at its edges, on every power of ten from
+// 1e-324 to 1e308 with its neighbours, on doubles next to the midpoints between numbers of 52 to
+// 128 digits, and on ties there.
+TEST(FastPaths, DeepWritingAgreesWithTheExactWay)
+{
+    // Precisions, as %.Ne has them: the deep way's most leaves 127 digits after the first.
+    constexpr std::int64_t least = 51, most = 127;
+    std::mt19937_64 random(20270104);
+    tally t;
+    for (int i = 0; i < 150; ++i) {
+        const std::uint64_t subnormal = random() >> 12 | 1;
+        for (const double v : {random_double(random), double_of(subnormal)})
+            for (std::int64_t p = least; p <= most + 2; ++p)
+                expect_digits_agree(v, {false, p + 1}, t, deep_digits);
+    }
+    for (int e = -324; e <= 308; ++e) {
+        const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        for (const double v :
+             {std::nextafter(decade, 0.0), decade, std::nextafter(decade, HUGE_VAL)})
+            for (const std::int64_t digits : {52, 60, 100, 121, 127, 128, 129, 130})
+                expect_digits_agree(v, {false, digits}, t, deep_digits);
+    }
+    expect_agree_next_to_midpoints(random, least + 1, most + 1, 3'000, t, deep_digits);
+    // Ties: m × 2^-j, m odd, has j digits after the point, the last a 5, and so is a tie at the
+    // digit before, the deep way's where that is its 52nd to its 128th.
+    tally ties;
+    for (int i = 0; i < 20'000; ++i) {
+        const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
+        const int j = 53 + static_cast<int>(random() % 300);
+        const double v = std::ldexp(static_cast<double>(m), -j);
+        const int first = static_cast<int>(std::floor(std::log10(v)));
+        const std::int64_t digits = j + first;
+        if (digits >= least + 1 && digits <= most + 1)
+            expect_digits_agree(v, {false, digits}, ties, deep_digits);
+    }
+    EXPECT_GT(t.decided, 0);
+    EXPECT_GT(t.declined, 0) << "past the most digits";
+    EXPECT_GT(ties.decided, 1'000);
+    EXPECT_EQ(ties.declined, 0);
 }
 
 }  // namespace

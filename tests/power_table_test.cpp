@@ -4,6 +4,7 @@
 // the last exact power and the first inexact one, written in here.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using number_text::detail::deep_power_of_ten;
 using number_text::detail::max_power;
 using number_text::detail::max_scale;
 using number_text::detail::min_power;
@@ -22,6 +24,7 @@ using number_text::detail::power_of_ten;
 using number_text::detail::tabled_power_of_ten;
 using number_text::detail::wide192;
 using number_text::detail::wide_power_of_ten;
+using number_text::detail::words;
 namespace power_table = number_text::detail::power_table;
 
 struct power_case {
@@ -67,32 +70,47 @@ TEST(PowerTable, EveryPowerIsTheExactOneTruncated)
 }
 
 // A line of the data file: q, the 64-bit significand in hexadecimal, its exponent, whether it is
-// exact, the 192-bit significand in hexadecimal and its exponent.
+// exact, the 192-bit significand in hexadecimal and its exponent, the 448-bit one and its
+// exponent.
 struct file_power {
     power_case narrow;
     wide192 wide;
     int wide_exponent;
+    words<7> deep;  // least significant word first
+    int deep_exponent;
 };
+
+// The words of a hexadecimal number of 16 digits a word, least significant first.
+template <std::size_t n>
+words<n> words_of(const std::string& hex)
+{
+    words<n> w{};
+    for (std::size_t i = 0; i < n; ++i)
+        w[n - 1 - i] = std::stoull(hex.substr(16 * i, 16), nullptr, 16);
+    return w;
+}
 
 bool parse(const std::string& line, file_power& p)
 {
     std::istringstream in(line);
-    std::string narrow, wide;
+    std::string narrow, wide, deep;
     int exact = 0;
-    if (!(in >> p.narrow.q >> narrow >> p.narrow.exponent >> exact >> wide >> p.wide_exponent) ||
-        narrow.size() != 16 || wide.size() != 48)
+    if (!(in >> p.narrow.q >> narrow >> p.narrow.exponent >> exact >> wide >> p.wide_exponent >>
+          deep >> p.deep_exponent) ||
+        narrow.size() != 16 || wide.size() != 48 || deep.size() != 112)
         return false;
     p.narrow.exact = exact != 0;
     p.narrow.significand = std::stoull(narrow, nullptr, 16);
-    p.wide = {std::stoull(wide.substr(0, 16), nullptr, 16),
-              std::stoull(wide.substr(16, 16), nullptr, 16),
-              std::stoull(wide.substr(32, 16), nullptr, 16)};
+    const words<3> w = words_of<3>(wide);
+    p.wide = {w[2], w[1], w[0]};
+    p.deep = words_of<7>(deep);
     return true;
 }
 
 // Every q of the range, in order: the 64-bit power as the paths take it at run time, from the
-// table and from its anchors, is the exact one truncated; the 192-bit power has its exponent and
-// lies at most 2 units below the exact one truncated, as the wide way's error bound takes it.
+// table and from its anchors, is the exact one truncated; the 192-bit and 448-bit powers have
+// their exponents and lie at most 2 units below the exact ones truncated, as the wide and deep
+// ways' error bounds take them.
 TEST(PowerTable, EveryPowerAgreesWithPythonsIntegers)
 {
     std::ifstream file(SCAMBIO_POWERS_FILE);
@@ -114,6 +132,11 @@ TEST(PowerTable, EveryPowerAgreesWithPythonsIntegers)
         const long long short_by = power_table::below_by(wide.significand, p.wide);
         EXPECT_GE(short_by, 0);
         EXPECT_LE(short_by, 2);
+        const auto deep = deep_power_of_ten(p.narrow.q);
+        EXPECT_EQ(deep.exponent, p.deep_exponent);
+        const long long deep_short_by = power_table::below_by(deep.significand, p.deep);
+        EXPECT_GE(deep_short_by, 0);
+        EXPECT_LE(deep_short_by, 2);
     }
     EXPECT_EQ(next, max_scale + 1);
 }

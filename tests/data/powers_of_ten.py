@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes powers_of_ten.txt, the powers of ten the number library multiplies by, from Python's
 exact integers: for every q from -308 to 342, 10^q = (s + d) x 2^e with s its first bits,
-truncated, and 0 <= d < 1, for 64 bits and for 192. Run from this folder:
+truncated, and 0 <= d < 1, for 64 bits, 192 and 448. Run from this folder:
 python3 powers_of_ten.py > powers_of_ten.txt"""
 
 MIN_Q, MAX_Q = -308, 342
@@ -24,12 +24,14 @@ def first_bits(q, n):
 
 def main():
     print("# q, then 10^q's first 64 bits in hexadecimal, their exponent and whether they are")
-    print("# exact (1) or truncated (0), then its first 192 bits and their exponent.")
+    print("# exact (1) or truncated (0), then its first 192 bits and their exponent, then its")
+    print("# first 448 bits and their exponent.")
     print("# Written by powers_of_ten.py.")
     for q in range(MIN_Q, MAX_Q + 1):
         s64, e64, exact = first_bits(q, 64)
         s192, e192, _ = first_bits(q, 192)
-        print(f"{q} {s64:016x} {e64} {int(exact)} {s192:048x} {e192}")
+        s448, e448, _ = first_bits(q, 448)
+        print(f"{q} {s64:016x} {e64} {int(exact)} {s192:048x} {e192} {s448:0112x} {e448}")
 
 
 if __name__ == "__main__":
