@@ -38,7 +38,9 @@ static_assert(6 + 3 + floor_log2_pow10(max_deep_fraction_digits) - top_word_plac
 // lies within the grown error and the value is not on it.
 bool deep_way(double_parts x, int top, rounding to, scientific_digits& d)
 {
-    if (to.fixed)
+    // %f is left to the exact way, and so are %e and %g past the digits the fraction can give, all
+    // but the whole part's one or two.
+    if (to.fixed || to.digits - 2 > max_deep_fraction_digits)
         return false;
     const int k = floor_log10_pow2(top);
     const int zeros = leading_zeros(x.significand);
