@@ -153,10 +153,14 @@ inline constexpr auto anchors = [] {
     return powers;
 }();
 
-// An anchor's first 192 bits, most significant word first, as the wide way takes them.
-constexpr wide192 wide_of(const anchor_significand& a)
+// An anchor's first n words, as the narrower ways take them.
+template <std::size_t n>
+constexpr words<n> first_words(const anchor_significand& a)
 {
-    return {a[anchor_words - 1], a[anchor_words - 2], a[anchor_words - 3]};
+    words<n> w{};
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = a[anchor_words - n + i];
+    return w;
 }
 
 // The anchor at or below q, and the r of 10^q = anchor × 10^r, 0 <= r < anchor_step.
@@ -178,15 +182,14 @@ constexpr anchored anchor_of(int q)
 constexpr u64 from_anchor(int q)
 {
     const auto [anchor, r] = anchor_of(q);
-    const wide192 a = wide_of(anchor);
+    words<2> a = first_words<2>(anchor);
     if (r == 0)
-        return a.high;
-    const u64 five = powers<5, u64>::of(r);
-    // a × 5^r = first × 2^64 + its low word, of 192 bits, whose first 64 start in first.high:
-    // 5^r is at least 5 and below 2^63, so first.high is not 0 and has a zero bit at the top.
-    const wide first = add(multiply(a.high, five), {multiply(a.middle, five).high, 0});
-    const int zeros = leading_zeros(first.high);
-    return first.high << zeros | first.low >> (64 - zeros);
+        return a[1];
+    // a × 5^r, of 192 bits, whose first 64 start in its top word: 5^r is at least 5 and below
+    // 2^63, so that word is not 0 and has a zero bit at the top.
+    const u64 top = multiply_words(powers<5, u64>::of(r), a);
+    const int zeros = leading_zeros(top);
+    return top << zeros | a[1] >> (64 - zeros);
 }
 
 // 10^q's first 192 bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
@@ -194,18 +197,17 @@ constexpr u64 from_anchor(int q)
 // product has 192 + bits(5^r) - 1 bits or more, so shifting it to 192 drops at least
 // bits(5^r) - 1, and turns that 5^r into less than 2 units, and the truncation adds one more.
 // The checks below find every power within 2 units of the exact one truncated.
-constexpr wide192 wide_from_anchor(int q)
+constexpr words<3> wide_from_anchor(int q)
 {
     const auto [anchor, r] = anchor_of(q);
-    const wide192 a = wide_of(anchor);
-    if (r == 0)
-        return a;
-    // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a zero
-    // bit at the top.
-    const wide256 p = multiply(powers<5, u64>::of(r), a);
-    const int z = leading_zeros(p.top);
-    return {p.top << z | p.rest.high >> (64 - z), p.rest.high << z | p.rest.middle >> (64 - z),
-            p.rest.middle << z | p.rest.low >> (64 - z)};
+    words<3> a = first_words<3>(anchor);
+    if (r != 0) {
+        // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a
+        // zero bit at the top.
+        const u64 top = multiply_words(powers<5, u64>::of(r), a);
+        shift_words(top, a, leading_zeros(top));
+    }
+    return a;
 }
 
 // 10^q's first anchor_bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
@@ -240,10 +242,6 @@ constexpr long long below_by(const words<n>& a, const words<n>& b)
         return -1;
     return static_cast<long long>(low);
 }
-constexpr long long below_by(wide192 a, wide192 b)
-{
-    return below_by(words<3>{a.low, a.middle, a.high}, words<3>{b.low, b.middle, b.high});
-}
 
 // What the paths take, checked against the exact powers for every q of [from, to]: the 64-bit
 // power, from the table or an anchor, its exponent and exactness, the 192-bit one and the
@@ -259,7 +257,7 @@ constexpr bool tables_hold(int from, int to)
         const bool tabled = q >= min_power && q <= max_power;
         holds &= (tabled ? entry(q) : from_anchor(q)) == first;
         const anchor_significand exact_bits = first_bits<anchor_words>(x);
-        const long long short_by = below_by(wide_from_anchor(q), wide_of(exact_bits));
+        const long long short_by = below_by(wide_from_anchor(q), first_words<3>(exact_bits));
         holds &= short_by >= 0 && short_by <= 2;
         const long long deep_short_by = below_by(deep_from_anchor(q), exact_bits);
         holds &= deep_short_by >= 0 && deep_short_by <= 2;
@@ -299,7 +297,7 @@ constexpr normalized_power power_of_ten(int q)
 // 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first 192 bits, for the digits past
 // what 64 bits decide. δ is 0 for the q >= 0 whose 5^q fits 192 bits, where no bit is lost.
 struct wide_power {
-    wide192 significand;
+    words<3> significand;
     int exponent;
 };
 

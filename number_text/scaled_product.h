@@ -38,20 +38,23 @@ inline scaled_product times_power(std::uint64_t v, int place, normalized_power p
     return {multiply(v, p.significand), place + p.exponent + 64, p.exact};
 }
 
-// The value v × 2^place × 10^q, v with its top bit set, as the first 192 bits of the product of
-// v with 10^q's 192-bit significand s, whose last bit stands at `place`. With 10^q = (s + δ) ×
-// 2^e, δ in [0, 3), the value is v × s + v × δ units of the full product's last bit, v × δ
-// below 3 × 2^64, and the 64 bits dropped below the first 192 are below 2^64 of those units:
-// in units of `value`'s last bit the value lies in [value, value + 4), open at `value` unless
-// the value is `value` itself. The digits past 17 are taken from this.
+// The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
+// 192-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
+// three, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
+// v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
+// product + 3 × 2^64), open at the product unless δ is 0. The digits past 17 are taken from this,
+// and the deep way's past 51 from the same product with the 448-bit significand, below.
 struct wide_scaled_product {
-    wide192 value;
+    std::uint64_t top;
+    words<3> rest;
     int place;
 };
 
 inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
 {
-    return {multiply(v, p.significand).top_bits(), place + p.exponent + 64};
+    wide_scaled_product s{0, p.significand, place + p.exponent};
+    s.top = multiply_words(v, s.rest);
+    return s;
 }
 
 // The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's

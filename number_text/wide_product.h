@@ -1,5 +1,5 @@
-// Internal: full products of a 64-bit integer with one of 64 bits, with one of 192 and with one
-// of any number of words, and the sums, differences and comparisons of two-word integers.
+// Internal: full products of a 64-bit integer with one of 64 bits and with one of any number of
+// words, least significant first, and the sums, differences and comparisons of two-word integers.
 #ifndef NUMBER_TEXT_WIDE_PRODUCT_H
 #define NUMBER_TEXT_WIDE_PRODUCT_H
 
@@ -79,44 +79,16 @@ constexpr bool below(wide a, wide b)
 }
 #endif
 
-// A 192-bit integer, most significant word first.
-struct wide192 {
-    std::uint64_t high;
-    std::uint64_t middle;
-    std::uint64_t low;
-};
-
-// a × b in full, 256 bits: the word above b's width, then b's three.
-struct wide256 {
-    std::uint64_t top;
-    wide192 rest;
-
-    // The highest 192 bits.
-    constexpr wide192 top_bits() const { return {top, rest.high, rest.middle}; }
-};
-
-constexpr wide256 multiply(std::uint64_t a, wide192 b)
-{
-    const wide h = multiply(a, b.high), m = multiply(a, b.middle), l = multiply(a, b.low);
-    const std::uint64_t w1 = l.high + m.low;
-    const std::uint64_t c1 = w1 < m.low ? 1 : 0;
-    const std::uint64_t w2 = m.high + h.low;
-    const std::uint64_t c2 = w2 < h.low ? 1 : 0;
-    const std::uint64_t w2c = w2 + c1;
-    // No carry out of the top: a × b is below 2^256.
-    return {h.high + c2 + (w2c < c1 ? 1 : 0), {w2c, w1, l.low}};
-}
-
 // An integer of n words, least significant first.
 template <std::size_t n>
 using words = std::array<std::uint64_t, n>;
 
 // b = a × b: leaves the product's n low words in b and returns the word above them. One loop for
-// every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Out of line, and unrolled
-// by two, which takes 160 instructions off the deep way's 1,840 at %.120e for 16 bytes, where
-// unrolling all seven words takes off no more for 110 bytes more.
+// every width, which no carry leaves: a × b is below 2^(64 (n + 1)). Inline, so that the wide
+// way's three words cost no call, and unrolled by two, which takes some 160 instructions off the
+// deep way's at %.120e, where unrolling all seven words takes off no more for 110 bytes more.
 template <std::size_t n>
-[[gnu::noinline]] constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
+constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
 {
     std::uint64_t carry = 0;
 #pragma GCC unroll 2
@@ -130,12 +102,10 @@ template <std::size_t n>
 
 // rest = the n words above the lowest of (top × 2^(64 n) + rest) × 2^bits, 0 < bits < 64,
 // modulo 2^(64 n): what is left of a product of n + 1 words shifted left by `bits`, its last
-// word dropped. Out of line and not unrolled: unrolled by two, it would save 20 instructions a
-// number for 35 bytes.
+// word dropped.
 template <std::size_t n>
-[[gnu::noinline]] constexpr void shift_words(std::uint64_t top, words<n>& rest, int bits)
+constexpr void shift_words(std::uint64_t top, words<n>& rest, int bits)
 {
-#pragma GCC unroll 1
     for (std::size_t i = 0; i + 1 < n; ++i)
         rest[i] = rest[i + 1] << bits | rest[i] >> (64 - bits);
     rest[n - 1] = top << bits | rest[n - 1] >> (64 - bits);

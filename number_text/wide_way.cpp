@@ -43,36 +43,38 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     const int zeros = leading_zeros(x.significand);
     const wide_scaled_product s =
         times_power(x.significand << zeros, x.place - zeros, wide_power_of_ten(-k));
-    // The value lies in [1, 20), s.value in [2^190, 2^192): 186 to 191 bits below the units.
-    const int t = 192 + s.place;
+    // The value lies in [1, 20), the product in [2^254, 2^256): 250 to 255 bits below the units,
+    // t bits above them in the top word.
+    const int t = 256 + s.place;
     assert(t >= 1 && t <= 6);
-    const u64 whole = s.value.high >> (64 - t);
+    const u64 whole = s.top >> (64 - t);
     const int whole_length = whole >= 10 ? 2 : 1;
     const std::int64_t n = to.fixed ? k + to.digits : to.digits - whole_length;  // past place k
     if (whole == 0 || n < 0 || n > max_wide_fraction_digits)
         return false;
-    // The fraction in units of 2^-192, which the value's lies above by less than 4 × 2^t.
-    wide192 f = {s.value.high << t | s.value.middle >> (64 - t),
-                 s.value.middle << t | s.value.low >> (64 - t), s.value.low << t};
+    // The fraction in units of 2^-192: the product's bits below the units, less its last word,
+    // which the value's lies above by less than 3 × 2^t for the power's δ and 1 for that word,
+    // and so by less than 4 × 2^t.
+    words<3> f = s.rest;
+    shift_words(s.top, f, t);
     put_whole(whole, d);
     for (auto left = static_cast<int>(n); left > 0;) {
         const int c = std::min(left, powers<10, u64>::largest);
-        const wide256 p = multiply(powers<10, u64>::of(c), f);
+        const u64 digits = multiply_words(powers<10, u64>::of(c), f);
         if (c == 1)  // as the last of %.20e's mostly is: without the call
-            d.digit[d.count] = static_cast<char>('0' + p.top);
+            d.digit[d.count] = static_cast<char>('0' + digits);
         else
-            put_long_digits(p.top, d.digit + d.count, c);
+            put_long_digits(digits, d.digit + d.count, c);
         d.count += c;
         left -= c;
-        f = p.rest;
     }
     // The value's fraction past the last digit lies in [f, f + 2^(t + 2) × 10^n), below f +
-    // 2^error_bits; in units of f.high's, below f.high + 1 + error.
+    // 2^error_bits; in units of its top word's, below that word + 1 + error.
     const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
     const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
     const u64 half = u64{1} << 63;
-    const bool above_half = f.high == half && (f.middle | f.low) != 0;
-    return round_rest(x, n - k, f.high + (above_half ? 1 : 0), error, d);
+    const bool above_half = f[2] == half && (f[1] | f[0]) != 0;
+    return round_rest(x, n - k, f[2] + (above_half ? 1 : 0), error, d);
 }
 
 }  // namespace number_text::detail

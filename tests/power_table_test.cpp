@@ -22,7 +22,6 @@ using number_text::detail::min_scale;
 using number_text::detail::normalized_power;
 using number_text::detail::power_of_ten;
 using number_text::detail::tabled_power_of_ten;
-using number_text::detail::wide192;
 using number_text::detail::wide_power_of_ten;
 using number_text::detail::words;
 namespace power_table = number_text::detail::power_table;
@@ -74,7 +73,7 @@ TEST(PowerTable, EveryPowerIsTheExactOneTruncated)
 // exponent.
 struct file_power {
     power_case narrow;
-    wide192 wide;
+    words<3> wide;  // least significant word first
     int wide_exponent;
     words<7> deep;  // least significant word first
     int deep_exponent;
@@ -101,8 +100,7 @@ bool parse(const std::string& line, file_power& p)
         return false;
     p.narrow.exact = exact != 0;
     p.narrow.significand = std::stoull(narrow, nullptr, 16);
-    const words<3> w = words_of<3>(wide);
-    p.wide = {w[2], w[1], w[0]};
+    p.wide = words_of<3>(wide);
     p.deep = words_of<7>(deep);
     return true;
 }
