@@ -1,5 +1,6 @@
 // The short way's digits: a short fraction's expansion in two words.
 #include <algorithm>
+#include <cassert>
 
 #include "logarithms.h"
 #include "powers.h"
@@ -24,13 +25,12 @@ bool short_digits(double_parts x, rounding to, scientific_digits& d)
     if (-last > 2 * five::largest ||
         64 - leading_zeros(odd) + floor_log2_pow10(-last) + last + 1 > 128)
         return false;
-    const int first = std::min(-last, five::largest);
-    wide n = multiply(odd, five::of(first));
-    if (-last > first) {
-        const u64 f = five::of(-last - first);
-        n = {n.low * f, n.high * f + multiply(n.low, f).high};
+    words<2> n = {odd, 0};
+    for (int left = -last; left > 0; left -= five::largest) {
+        [[maybe_unused]] const u64 out = multiply_words(five::of(std::min(left, five::largest)), n);
+        assert(out == 0);
     }
-    put_wide(n, last, d);
+    put_wide({n[0], n[1]}, last, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
     return true;
 }
