@@ -110,7 +110,7 @@ using u64 = std::uint64_t;
 {
 #pragma GCC unroll 2
     for (int i = 0; i < size; ++i) {
-        const wide p = detail::multiply_add(limb[i], m, carry);
+        const wide128 p = detail::multiply_add(limb[i], m, carry);
         limb[i] = p.low;
         carry = p.high;
     }

@@ -50,13 +50,13 @@ using u64 = std::uint64_t;
 
 // n is below 4 × 10^38: its first digit is 3 or less, and the rest split into two halves of 19
 // at 10^19.
-[[gnu::noinline]] void put_wide(wide n, std::int64_t place, scientific_digits& d)
+[[gnu::noinline]] void put_wide128(wide128 n, std::int64_t place, scientific_digits& d)
 {
     if (n.high == 0) {
         set_all_digits(d, n.low, place);
         return;
     }
-    constexpr wide ten_to_38 = multiply(powers<10, u64>::of(19), powers<10, u64>::of(19));
+    constexpr wide128 ten_to_38 = multiply(powers<10, u64>::of(19), powers<10, u64>::of(19));
     static_assert(ten_to_38.high > UINT64_MAX / 4, "2^128 is below 4 × 10^38");
     int top = 0;
     for (; !below(n, ten_to_38); ++top)

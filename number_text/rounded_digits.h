@@ -51,7 +51,7 @@ void put_chunks(const std::uint64_t* chunks, int count, std::int64_t place, std:
 inline constexpr divisor chunk_divisor{powers<10, std::uint64_t>::of(limb_digits)};
 
 // Writes the digits of n × 10^place, n not 0 and below 2^128, into d.
-void put_wide(wide n, std::int64_t place, scientific_digits& d);
+void put_wide128(wide128 n, std::int64_t place, scientific_digits& d);
 
 // Adds one unit of d's last digit, whose first stands at `first`: a carry through its trailing
 // nines, and where all are nines, 1 at the next place up. Returns the first digit's place.

@@ -18,7 +18,7 @@ namespace number_text::detail {
 // product whose rest is at the midpoint up on that. In units of the high word's last bit the
 // value lies in [high, high + error()).
 struct scaled_product {
-    wide product;
+    wide128 product;
     int place;
     bool exact;
 

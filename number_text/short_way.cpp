@@ -30,7 +30,7 @@ bool short_digits(double_parts x, rounding to, scientific_digits& d)
         [[maybe_unused]] const u64 out = multiply_words(five::of(std::min(left, five::largest)), n);
         assert(out == 0);
     }
-    put_wide({n[0], n[1]}, last, d);
+    put_wide128({n[0], n[1]}, last, d);
     round_digits(d, to.fixed ? d.first_place() + 1 + to.digits : to.digits);
     return true;
 }

@@ -46,12 +46,12 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     // Column j of the product: low × power[j] + middle × power[j - 1] + high × power[j - 2], and
     // the carry from column j - 1.
     u64 before = 0, two_before = 0;  // power[j - 1] and power[j - 2]
-    wide carry = {0, 0};
+    wide128 carry = {0, 0};
     u64 chunks[powers_of_two::size(powers_of_two::count - 1) + 3];  // of 19 (n + 3) digits at most
     for (int j = 0; j < n + 2; ++j) {
         const u64 p = power[j];
-        wide column = add(add(multiply(low, p), multiply(middle, before)),
-                          add(multiply(high, two_before), carry));
+        wide128 column = add(add(multiply(low, p), multiply(middle, before)),
+                             add(multiply(high, two_before), carry));
         two_before = before;
         before = p;
         // column = carry × 10^19 + chunk, the carry's high word 0 or 1.
@@ -85,9 +85,9 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     } else {
         // The significand has at most 53 bits: x.place is 11 or more.
         const int p = x.place;
-        put_wide(p >= 64 ? wide{0, x.significand << (p - 64)}
-                         : wide{x.significand << p, x.significand >> (64 - p)},
-                 0, d);
+        put_wide128(p >= 64 ? wide128{0, x.significand << (p - 64)}
+                            : wide128{x.significand << p, x.significand >> (64 - p)},
+                    0, d);
     }
 }
 

@@ -15,25 +15,25 @@ struct double_word {
     word low;
     word high;
 };
-using wide = double_word<std::uint64_t>;
+using wide128 = double_word<std::uint64_t>;
 
 #ifdef __SIZEOF_INT128__
 __extension__ using u128 = unsigned __int128;  // not ISO C++, which -Wpedantic would say
 
 // The same value in one 128-bit integer, which the compiler multiplies, adds, subtracts and
 // compares with the machine's carries and borrows alone.
-constexpr u128 to_u128(wide a) { return static_cast<u128>(a.high) << 64 | a.low; }
-constexpr wide to_wide(u128 a)
+constexpr u128 to_u128(wide128 a) { return static_cast<u128>(a.high) << 64 | a.low; }
+constexpr wide128 to_wide128(u128 a)
 {
     return {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(a >> 64)};
 }
 #endif
 
 // a × b in full. Where the compiler has no 128-bit type (32-bit targets), from 32-bit halves.
-constexpr wide multiply(std::uint64_t a, std::uint64_t b)
+constexpr wide128 multiply(std::uint64_t a, std::uint64_t b)
 {
 #ifdef __SIZEOF_INT128__
-    return to_wide(static_cast<u128>(a) * b);
+    return to_wide128(static_cast<u128>(a) * b);
 #else
     constexpr std::uint64_t half = 0xFFFFFFFF;
     const std::uint64_t a1 = a >> 32, a0 = a & half, b1 = b >> 32, b0 = b & half;
@@ -47,12 +47,12 @@ constexpr wide multiply(std::uint64_t a, std::uint64_t b)
 }
 
 // a × b + c in full: at most (2^64 - 1)^2 + 2^64 - 1, below 2^128.
-constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+constexpr wide128 multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 {
 #ifdef __SIZEOF_INT128__
-    return to_wide(static_cast<u128>(a) * b + c);
+    return to_wide128(static_cast<u128>(a) * b + c);
 #else
-    const wide p = multiply(a, b);
+    const wide128 p = multiply(a, b);
     const std::uint64_t low = p.low + c;
     return {low, p.high + (low < c ? 1 : 0)};
 #endif
@@ -60,20 +60,20 @@ constexpr wide multiply_add(std::uint64_t a, std::uint64_t b, std::uint64_t c)
 
 // a + b and a - b, modulo 2^128, and a < b.
 #ifdef __SIZEOF_INT128__
-constexpr wide add(wide a, wide b) { return to_wide(to_u128(a) + to_u128(b)); }
-constexpr wide subtract(wide a, wide b) { return to_wide(to_u128(a) - to_u128(b)); }
-constexpr bool below(wide a, wide b) { return to_u128(a) < to_u128(b); }
+constexpr wide128 add(wide128 a, wide128 b) { return to_wide128(to_u128(a) + to_u128(b)); }
+constexpr wide128 subtract(wide128 a, wide128 b) { return to_wide128(to_u128(a) - to_u128(b)); }
+constexpr bool below(wide128 a, wide128 b) { return to_u128(a) < to_u128(b); }
 #else
-constexpr wide add(wide a, wide b)
+constexpr wide128 add(wide128 a, wide128 b)
 {
     const std::uint64_t low = a.low + b.low;
     return {low, a.high + b.high + (low < a.low ? 1 : 0)};
 }
-constexpr wide subtract(wide a, wide b)
+constexpr wide128 subtract(wide128 a, wide128 b)
 {
     return {a.low - b.low, a.high - b.high - (a.low < b.low ? 1 : 0)};
 }
-constexpr bool below(wide a, wide b)
+constexpr bool below(wide128 a, wide128 b)
 {
     return a.high < b.high || (a.high == b.high && a.low < b.low);
 }
@@ -93,7 +93,7 @@ constexpr std::uint64_t multiply_words(std::uint64_t a, words<n>& b)
     std::uint64_t carry = 0;
 #pragma GCC unroll 2
     for (std::size_t i = 0; i < n; ++i) {
-        const wide p = multiply_add(a, b[i], carry);
+        const wide128 p = multiply_add(a, b[i], carry);
         b[i] = p.low;
         carry = p.high;
     }
