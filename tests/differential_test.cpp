@@ -97,9 +97,9 @@ TEST(Differential, ReadsMidpointsAsStrtofDoes)
     EXPECT_EQ(wrong, 0);
 }
 
-// Every precision the fast writer takes, and the notations: random floats and doubles against
-// printf, each in %g, %e and %f.
-TEST(Differential, WritesAsPrintfDoesAtEveryFastPrecision)
+// The precisions 0 to 17, at which the narrow way writes most values, in every notation: random
+// floats and doubles against printf, each in %g, %e and %f. Longer ones are the sweep's.
+TEST(Differential, WritesAsPrintfDoesToSeventeenDigits)
 {
     std::mt19937_64 random(20261225);
     struct notation {
