@@ -27,7 +27,7 @@ namespace {
         // A fraction times 10^precision in 64 bits, where that decides: most %f of most values.
         if (fixed_digits(x, to.digits, d))
             return true;
-    } else if (to.digits <= max_fast_digits && scientific_narrow_digits(x, top, to.digits, d)) {
+    } else if (to.digits <= max_narrow_digits && scientific_narrow_digits(x, top, to.digits, d)) {
         // Up to 17 digits from a 64-bit product: every %g the program writes, and most others.
         return true;
     }

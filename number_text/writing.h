@@ -34,7 +34,7 @@ void exact_digits(double v, rounding to, scientific_digits& d);
 
 // The most significant digits the narrow way gives: the rounded value, and 10 times it before
 // the first digit's place is known, fit 64 bits with bits to spare below.
-inline constexpr int max_fast_digits = 17;
+inline constexpr int max_narrow_digits = 17;
 
 // Rounds d to its first `keep` digits, ties to even. keep <= 0 asks for a rounding to a power
 // of ten above the first digit: the result is then zero or 1 × 10^(first_place() + 1).

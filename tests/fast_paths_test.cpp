@@ -74,7 +74,7 @@ bool narrow_digits(double v, rounding to, scientific_digits& d)
         v, to, d, [](double_parts x, int top, rounding r, scientific_digits& out) {
             return r.fixed
                        ? number_text::detail::fixed_digits(x, r.digits, out)
-                       : r.digits <= number_text::detail::max_fast_digits &&
+                       : r.digits <= number_text::detail::max_narrow_digits &&
                              number_text::detail::scientific_narrow_digits(x, top, r.digits, out);
         });
 }
