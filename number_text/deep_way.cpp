@@ -12,12 +12,7 @@
 namespace number_text::detail {
 namespace {
 
-using format = binary_format<double>;
 using u64 = std::uint64_t;
-
-// The scales 10^-k that the way takes, k from the least place's to the largest exponent's.
-static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
-              -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
 
 // The words of the fraction, and the most digits taken from it: their 10^n times its error must
 // leave the midpoint as far as the wide way's does at its own limit, so that as few values

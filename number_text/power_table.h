@@ -34,6 +34,9 @@ inline constexpr int min_scale =
     -(floor_log10_pow2(binary_format<double>::max_normal_exponent) + 1);
 inline constexpr int max_scale = floor_log10_pow2(64 - binary_format<double>::least_place);
 static_assert(min_scale == -308 && max_scale == 342);
+// The wide and deep ways scale by 10^-k, k from the least place's to the largest exponent's.
+static_assert(-floor_log10_pow2(binary_format<double>::least_place) <= max_scale &&
+              -floor_log10_pow2(binary_format<double>::max_normal_exponent) >= min_scale);
 
 // The powers that reading and the writing of floats meet, each of which says why its range lies
 // within these, are in a table; the others are computed from an anchor, one in every

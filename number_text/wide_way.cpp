@@ -10,12 +10,7 @@
 namespace number_text::detail {
 namespace {
 
-using format = binary_format<double>;
 using u64 = std::uint64_t;
-
-// The wide way scales by 10^-k, k from the least place's to the largest exponent's.
-static_assert(-floor_log10_pow2(format::least_place) <= max_scale &&
-              -floor_log10_pow2(format::max_normal_exponent) >= min_scale);
 
 // The most digits taken from the fraction of the 192-bit product below: their 10^n times its
 // error must leave the rounding's midpoint far enough away that few values decline.
