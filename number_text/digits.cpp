@@ -36,7 +36,7 @@ namespace {
     const bool short_one = short_fraction(x, top, to);
     if (short_one && short_digits(x, to, d))
         return true;
-    // Up to 50 digits past place k from a 192-bit product, where its error leaves the rounding
+    // Up to 54 digits past place k from a 192-bit product, where its error leaves the rounding
     // decided.
     if (wide_way(x, top, to, d))
         return true;

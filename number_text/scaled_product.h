@@ -43,7 +43,8 @@ inline scaled_product times_power(std::uint64_t v, int place, normalized_power p
 // three, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
 // v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
 // product + 3 × 2^64), open at the product unless δ is 0. The digits past 17 are taken from this,
-// and the deep way's past 51 from the same product with the 448-bit significand, below.
+// and the deep way's past the wide way's from the same product with the 448-bit significand,
+// below.
 struct wide_scaled_product {
     std::uint64_t top;
     words<3> rest;
@@ -61,7 +62,8 @@ inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
 // 448-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
 // seven, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
 // v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
-// product + 3 × 2^64), open at the product unless δ is 0. The digits past 51 are taken from this.
+// product + 3 × 2^64), open at the product unless δ is 0. The digits past the wide way's are taken
+// from this.
 struct deep_scaled_product {
     std::uint64_t top;
     power_table::anchor_significand rest;

@@ -20,8 +20,8 @@ using double_parts = binary_format<double>::parts;
 // product with a power 2^(128 k) in decimal.
 void whole_digits(double_parts x, int top, std::int64_t most, scientific_digits& d);
 
-// Up to 50 digits past place k, floor(top × log10 2), from a 64 × 192-bit product, where it
-// decides: 51 significant digits for %e and %g, or 52 where the value begins with 10 to 19.
+// Up to 54 digits past place k, floor(top × log10 2), from a 64 × 192-bit product, where it
+// decides: 55 significant digits for %e and %g, or 56 where the value begins with 10 to 19.
 bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
 
 // Up to 127 digits past place k from a 64 × 448-bit product, for %e and %g, where it decides.

@@ -189,10 +189,11 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 }
 
 // How much the fast ways leave to the exact one, which costs ten times as much: on doubles of
-// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51, the
-// most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128 and
-// whose least values round to zero; and the deep way alone at 60, 121 and 128 digits, the last
-// its most. Past 51 digits the writer leaves to the exact way the fractions whose expansion ends
+// random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51 and 55,
+// the most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128
+// and whose least values round to zero; and the deep way alone at 60, 121 and 128 digits, the last
+// its most. Past the wide way's digits the writer leaves to the exact way the fractions whose
+// expansion ends
 // within the digits kept, which it writes at less cost: at D digits, with their first digit
 // at about 0.3 top and their last at top - 52 or above, those of a top bit from about
 // (52 - D) / 0.7 up to 52, 64 binades of 2046 at 60 digits and 151 at 121.
@@ -210,6 +211,7 @@ TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
         {false, {false, 18}, 0.0001},
         {false, {false, 30}, 0.0001},
         {false, {false, 51}, 0.0001},
+        {false, {false, 55}, 0.0001},
         {true, {true, 6}, 0.0001},
         {false, {false, 60}, 0.0001, deep_digits},
         {false, {false, 121}, 0.0001, deep_digits},
@@ -456,6 +458,12 @@ TEST(FastPaths, WritingDecidesAsItsBoundSays)
         {0x1.fffffffffffffp+46, {false, 20}, false, "14073748835532798438 at 14"},
         {0.1, {false, 40}, false, "1000000000000000055511151231257827021182 at -1"},
         {0x1p-60, {false, 41}, false, "86736173798840354720596224069595336914062 at -19"},
+        // A tie at the wide way's most, 54 digits past the first: (2^53 - 1) × 2^-57, of 56
+        // digits, the first a 6 at place -2, to 55, to even, up.
+        {0x1.fffffffffffffp-5,
+         {false, 55},
+         false,
+         "6249999999999999306110609609277162235230207443237304688 at -2"},
         {0x1.fffffffffffffp+1023,
          {false, 51},
          false,
@@ -596,7 +604,7 @@ TEST(FastPaths, WideWritingAgreesWithTheExactWay)
         const double decade = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
         for (const double v :
              {std::nextafter(decade, 0.0), decade, std::nextafter(decade, HUGE_VAL)})
-            for (const std::int64_t digits : {17, 18, 25, 40, 51})
+            for (const std::int64_t digits : {17, 18, 25, 40, 51, 55})
                 expect_digits_agree(v, {false, digits}, t, wide_digits);
     }
     EXPECT_GT(t.decided, 0);
@@ -621,23 +629,23 @@ void expect_agree_next_to_midpoints(std::mt19937_64& random, int least, int most
     }
 }
 
-// Next to the midpoints between numbers of 18 to 51 digits: from the double nearest a midpoint's
-// text, and ties, doubles whose last digit is a 5 at place 19 to 52, which the wide way must
+// Next to the midpoints between numbers of 18 to 55 digits: from the double nearest a midpoint's
+// text, and ties, doubles whose last digit is a 5 at place 19 to 56, which the wide way must
 // decide in closed form. Those are m × 2^-j, m odd: their digits end at place -j.
 TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
 {
     std::mt19937_64 random(20261227);
     tally near;
-    expect_agree_next_to_midpoints(random, 18, 51, 20'000, near, wide_digits);
+    expect_agree_next_to_midpoints(random, 18, 55, 20'000, near, wide_digits);
     EXPECT_GT(near.decided, 0);
     for (int i = 0; i < 20'000; ++i) {
         const std::uint64_t m = (random() >> (11 + random() % 40)) | 1;
-        const int j = 19 + static_cast<int>(random() % 34);
+        const int j = 19 + static_cast<int>(random() % 38);
         const double v = std::ldexp(static_cast<double>(m), -j);
         // v has j digits after the point, the last a 5: a tie at the one before.
         const int first = static_cast<int>(std::floor(std::log10(v)));
         const std::int64_t digits = j - 1 + first + 1;
-        if (digits < 1 || digits > 51)
+        if (digits < 1 || digits > 55)
             continue;
         for (const rounding to : {rounding{false, digits}, rounding{true, j - 1}}) {
             SCOPED_TRACE(::testing::Message()
