@@ -54,17 +54,7 @@ bool deep_way(double_parts x, int top, rounding to, scientific_digits& d)
     const std::int64_t n = to.digits - whole_length;  // past place k
     if (whole == 0 || n < 0 || n > max_deep_fraction_digits)
         return false;
-    put_whole(whole, d);
-    for (auto left = static_cast<int>(n); left > 0;) {
-        const int c = std::min(left, limb_digits);
-        put_long_digits(multiply_words(powers<10, u64>::of(c), f), d.digit + d.count, c);
-        d.count += c;
-        left -= c;
-    }
-    // The value's fraction past the last digit lies in [f, f + 2^(t + 2) × 10^n), below f +
-    // 2^error_bits; in units of the top word's, below its top word + 1 + error.
-    const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
-    const u64 error = error_bits <= top_word_place ? 1 : u64{1} << (error_bits - top_word_place);
+    const u64 error = put_fraction_digits(whole, f, t, static_cast<int>(n), d);
     // The words below the top one are not read: a top word at the midpoint is decided only as a
     // tie, and else declines, even where they would show the value above it: one in 2^64.
     return round_rest(x, n - k, f[fraction_words - 1], error, d);

@@ -3,6 +3,8 @@
 #ifndef NUMBER_TEXT_ROUNDED_DIGITS_H
 #define NUMBER_TEXT_ROUNDED_DIGITS_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "binary_format.h"
@@ -96,6 +98,31 @@ inline void put_whole(std::uint64_t whole, scientific_digits& d)
     if (whole >= 10)  // below 20
         d.digit[d.count++] = '1';
     d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
+}
+
+// The wide and deep ways' digits: the whole part's, then n more, each product of the fraction f,
+// in units of 2^-(64 size), with 10^c giving the next c, exactly, as it carries them out of the
+// top. The value's fraction lies above f by less than 4 × 2^t units, t the whole part's bits,
+// and so, past the last digit, in [f, f + 2^(t + 2) × 10^n), below f + 2^error_bits: in units of
+// f's top word, below that word + 1 + the error returned.
+template <std::size_t size>
+[[gnu::always_inline]] inline std::uint64_t put_fraction_digits(std::uint64_t whole, words<size>& f,
+                                                                int t, int n, scientific_digits& d)
+{
+    put_whole(whole, d);
+    using ten = powers<10, std::uint64_t>;
+    int left = n;
+    for (; left >= limb_digits; left -= limb_digits, d.count += limb_digits)
+        put_long_digits(multiply_words(ten::of(limb_digits), f), d.digit + d.count, limb_digits);
+    if (left == 1) {  // as the last of %.20e's mostly is: without the call
+        d.digit[d.count++] = static_cast<char>('0' + multiply_words(ten::of(1), f));
+    } else if (left > 1) {
+        put_long_digits(multiply_words(ten::of(left), f), d.digit + d.count, left);
+        d.count += left;
+    }
+    constexpr int top_word_place = 64 * (static_cast<int>(size) - 1);
+    const int error_bits = t + 3 + floor_log2_pow10(n);
+    return error_bits <= top_word_place ? 1 : std::uint64_t{1} << (error_bits - top_word_place);
 }
 
 // Rounds the long ways' digits in d, the last at place -scale, by the value's rest past them, of

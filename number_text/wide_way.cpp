@@ -54,21 +54,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // and so by less than 4 × 2^t.
     words<3> f = s.rest;
     shift_words(s.top, f, t);
-    put_whole(whole, d);
-    for (auto left = static_cast<int>(n); left > 0;) {
-        const int c = std::min(left, powers<10, u64>::largest);
-        const u64 digits = multiply_words(powers<10, u64>::of(c), f);
-        if (c == 1)  // as the last of %.20e's mostly is: without the call
-            d.digit[d.count] = static_cast<char>('0' + digits);
-        else
-            put_long_digits(digits, d.digit + d.count, c);
-        d.count += c;
-        left -= c;
-    }
-    // The value's fraction past the last digit lies in [f, f + 2^(t + 2) × 10^n), below f +
-    // 2^error_bits; in units of its top word's, below that word + 1 + error.
-    const int error_bits = t + 3 + floor_log2_pow10(static_cast<int>(n));
-    const u64 error = error_bits <= 128 ? 1 : u64{1} << (error_bits - 128);
+    const u64 error = put_fraction_digits(whole, f, t, static_cast<int>(n), d);
     const u64 half = u64{1} << 63;
     const bool above_half = f[2] == half && (f[1] | f[0]) != 0;
     return round_rest(x, n - k, f[2] + (above_half ? 1 : 0), error, d);
