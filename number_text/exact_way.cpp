@@ -16,14 +16,15 @@ namespace {
 using format = binary_format<double>;
 using u64 = std::uint64_t;
 
-// The limbs of the fraction below: an odd significand times 5^j, j up to the least subnormal's
+// The integer of the fraction below: an odd significand times 5^j, j up to the least subnormal's
 // scale to [1, 20), and up to 63 bits that shift its binary point to a limb's end.
-constexpr int fraction_limbs = [] {
+constexpr int fraction_bits = [] {
     const int j = -floor_log10_pow2(format::least_place);
     const long long fives = log2_of_10.times(j) - j + 1;  // at least the bits of 5^j
-    return static_cast<int>((format::significand_bits + fives + 63 + 63) / 64);
+    return static_cast<int>(format::significand_bits + fives + 63);
 }();
-static_assert(fraction_limbs == 14, "at most 53 + 754 + 63 bits, 5^324 having 753");
+static_assert(fraction_bits == 870, "at most 53 + 754 + 63 bits, 5^324 having 753");
+using fraction = fixed_integer<fraction_bits>;
 
 // The exact powers 5^(pair × i), i from 1 to the most that j reaches over pair, each of 2i limbs,
 // 5^pair having 126 bits, least significant first, at [i (i - 1), i (i + 1)): 5^j is one of
@@ -34,7 +35,7 @@ constexpr int start(int i) { return i * (i - 1); }
 constexpr int size(int i) { return 2 * i; }
 constexpr auto five_powers = [] {
     std::array<u64, start(most_pairs + 1)> limbs{};
-    fixed_integer<64 * fraction_limbs> x;
+    fraction x;
     x.assign(1);
     for (int i = 1; i <= most_pairs; ++i) {
         x.multiply_by_power<5>(pair);
@@ -66,36 +67,21 @@ static_assert([] {
     const int j = std::max(0, -floor_log10_pow2(top));
     const int bits = s - j;  // of the fraction, 0 or more
     const int pad = (64 - bits % 64) % 64;
-    // f[0, size): odd × 5^j × 2^pad, the fraction in f[0, point), the whole part in f[point]:
-    // 5^(pair × i) from the table, i = j / pair, times odd and the rest of 5^j in a pass or
-    // two each, then shifted.
-    u64 f[fraction_limbs] = {1};
-    int size = 1;
-    if (const int i = j / pair; i > 0) {
-        size = detail::size(i);
-        std::copy_n(&five_powers[static_cast<std::size_t>(start(i))], size, f);
-    }
-    auto times = [&](u64 m) {
-        const u64 carry = limbs::multiply_add(f, size, m, 0);
-        if (carry != 0) {
-            assert(size < fraction_limbs);
-            f[size++] = carry;
-        }
-    };
-    times(odd);
-    using five = powers<5, u64>;
-    for (int left = j % pair; left > 0; left -= five::largest)
-        times(five::of(std::min(left, five::largest)));
-    if (pad != 0) {
-        const u64 out = limbs::shift_left(f, size, pad);
-        if (out != 0) {
-            assert(size < fraction_limbs);
-            f[size++] = out;
-        }
-    }
+    // odd × 5^j × 2^pad: 5^(pair × i) from the table, i = j / pair, times odd and the rest of
+    // 5^j in a product or two of a word each, then shifted. The fraction is in its limbs
+    // [0, point), the whole part in limb point, the last.
+    fraction n;
+    if (const int i = j / pair; i > 0)
+        n.assign(&five_powers[static_cast<std::size_t>(start(i))], size(i));
+    else
+        n.assign(1);
+    n.multiply_add(odd, 0);
+    n.multiply_by_power<5>(j % pair);
+    n.shift_left(pad);
     const int point = (bits + pad) / 64;
-    const u64 whole = f[point];
-    assert(whole != 0 && std::all_of(f + point + 1, f + size, [](u64 l) { return l == 0; }));
+    const u64 whole = n.limb(point);
+    assert(whole != 0 && n.size() == point + 1);
+    u64* f = n.data();
     const int whole_length = decimal_digits(whole);
     const std::int64_t first = whole_length - 1 - j;
     // The digits the rounding needs: %e's and %g's those kept and one more, %f's down to place

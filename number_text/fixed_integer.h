@@ -215,6 +215,19 @@ public:
             push(v);
     }
 
+    // *this = the integer of limbs[0, n), least significant first.
+    constexpr void assign(const u64* limbs, int n)
+    {
+        assert(n <= capacity);
+        for (size_ = 0; size_ < n; ++size_)
+            limb_[size_] = limbs[size_];
+        trim();
+    }
+
+    // The limbs themselves, for a loop over part of them that the caller keeps track of: only
+    // [0, size()) hold the value, and size() is not kept up to date by such a loop.
+    constexpr u64* data() { return limb_; }
+
     // *this = *this × m + a
     constexpr void multiply_add(u64 m, u64 a)
     {
