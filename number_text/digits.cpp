@@ -37,8 +37,8 @@ namespace {
     if (short_one && short_digits(x, to, d))
         return true;
     // Up to 54 digits past place k from a 192-bit product, where its error leaves the rounding
-    // decided.
-    if (wide_way(x, top, to, d))
+    // decided: %e and %g past those, as at 60 digits, are not asked to decline.
+    if (wide_reaches(to) && wide_way(x, top, to, d))
         return true;
     // %e and %g to 127 digits past place k from a 448-bit product, where its error leaves the
     // rounding decided; but a short fraction, as 0.1 at 60 digits is, costs the exact way less.

@@ -20,9 +20,23 @@ using double_parts = binary_format<double>::parts;
 // product with a power 2^(128 k) in decimal.
 void whole_digits(double_parts x, int top, std::int64_t most, scientific_digits& d);
 
-// Up to 54 digits past place k, floor(top × log10 2), from a 64 × 192-bit product, where it
-// decides: 55 significant digits for %e and %g, or 56 where the value begins with 10 to 19.
+// Up to max_wide_fraction_digits past place k, floor(top × log10 2), from a 64 × 192-bit
+// product, where it decides: 55 significant digits for %e and %g, or 56 where the value begins
+// with 10 to 19.
 bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
+
+// The most digits the wide way takes from its product's fraction: the most its error bound allows
+// (wide_way.cpp). Their 10^n times its error leaves the rounding's midpoint far enough away that few
+// values decline even there, one in some 140 doubles of random bits at %.54e, and so fewer go on
+// to the deep way's dearer product.
+constexpr int max_wide_fraction_digits = 54;
+
+// Whether %e or %g asks no more digits than the wide way takes, all but the whole part's one or
+// two, which it would decline; %f's reach, which depends on k, the way tests itself.
+constexpr bool wide_reaches(rounding to)
+{
+    return to.fixed || to.digits - 2 <= max_wide_fraction_digits;
+}
 
 // Up to 127 digits past place k from a 64 × 448-bit product, for %e and %g, where it decides.
 bool deep_way(double_parts x, int top, rounding to, scientific_digits& d);

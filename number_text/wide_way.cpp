@@ -12,11 +12,6 @@ namespace {
 
 using u64 = std::uint64_t;
 
-// The most digits taken from the fraction of the 192-bit product below: the most the bound below
-// allows. Their 10^n times its error leaves the rounding's midpoint far enough away that few
-// values decline even there, one in some 140 doubles of random bits at %.54e, and so fewer go on
-// to the deep way's dearer product.
-constexpr int max_wide_fraction_digits = 54;
 // So that the error in units of the fraction's high word, below 2^(t + 3 + 3.33 n - 128) with t
 // at most 6, stays below 2^62: added to a high word below the midpoint, 2^63, it cannot carry.
 static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
