@@ -26,31 +26,31 @@ constexpr int fraction_bits = [] {
 static_assert(fraction_bits == 870, "at most 53 + 754 + 63 bits, 5^324 having 753");
 using fraction = fixed_integer<fraction_bits>;
 
-// The exact powers 5^(pair × i), i from 1 to the most that j reaches over pair, each of 2i limbs,
-// 5^pair having 126 bits, least significant first, at [i (i - 1), i (i + 1)): 5^j is one of
-// them times 5^(j mod pair), two products of a word.
-constexpr int pair = 2 * powers<5, u64>::largest;
-constexpr int most_pairs = -floor_log10_pow2(format::least_place) / pair;
-constexpr int start(int i) { return i * (i - 1); }
-constexpr int size(int i) { return 2 * i; }
+// The exact powers 5^(step × i), i from 1 to the most that j reaches over step, 5^step the
+// largest power of 5 in a word: 5^j is one of them times 5^(j mod step), one product of a word.
+// Each has i limbs, least significant first, at [i (i - 1) / 2, i (i + 1) / 2).
+constexpr int step = powers<5, u64>::largest;
+constexpr int most_steps = -floor_log10_pow2(format::least_place) / step;
+constexpr int start(int i) { return i * (i - 1) / 2; }
+constexpr int size(int i) { return i; }
 constexpr auto five_powers = [] {
-    std::array<u64, start(most_pairs + 1)> limbs{};
+    std::array<u64, start(most_steps + 1)> limbs{};
     fraction x;
     x.assign(1);
-    for (int i = 1; i <= most_pairs; ++i) {
-        x.multiply_by_power<5>(pair);
+    for (int i = 1; i <= most_steps; ++i) {
+        x.multiply_by_power<5>(step);
         for (int l = 0; l < size(i); ++l)
             limbs[static_cast<std::size_t>(start(i)) + static_cast<std::size_t>(l)] = x.limb(l);
     }
     return limbs;
 }();
-// Each has the bits of 5^(pair × i), floor(pair × i × log2 5) + 1, in its 2i limbs.
+// Each has the bits of 5^(step × i), floor(step × i × log2 5) + 1, in its i limbs.
 static_assert([] {
     bool holds = true;
-    for (int i = 1; i <= most_pairs; ++i) {
+    for (int i = 1; i <= most_steps; ++i) {
         const u64 top = five_powers[static_cast<std::size_t>(start(i + 1)) - 1];
         holds &= top != 0 &&
-                 64 * size(i) - leading_zeros(top) == floor_log2_pow10(pair * i) - pair * i + 1;
+                 64 * size(i) - leading_zeros(top) == floor_log2_pow10(step * i) - step * i + 1;
     }
     return holds;
 }());
@@ -67,16 +67,21 @@ static_assert([] {
     const int j = std::max(0, -floor_log10_pow2(top));
     const int bits = s - j;  // of the fraction, 0 or more
     const int pad = (64 - bits % 64) % 64;
-    // odd × 5^j × 2^pad: 5^(pair × i) from the table, i = j / pair, times odd and the rest of
-    // 5^j in a product or two of a word each, then shifted. The fraction is in its limbs
-    // [0, point), the whole part in limb point, the last.
+    // odd × 5^j × 2^pad: 5^(step × i) from the table, i = j / step, times odd and the rest of
+    // 5^j, in one product of a word where they fit one, then shifted. The fraction is in its
+    // limbs [0, point), the whole part in limb point, the last.
     fraction n;
-    if (const int i = j / pair; i > 0)
+    if (const int i = j / step; i > 0)
         n.assign(&five_powers[static_cast<std::size_t>(start(i))], size(i));
     else
         n.assign(1);
-    n.multiply_add(odd, 0);
-    n.multiply_by_power<5>(j % pair);
+    const u64 rest = powers<5, u64>::of(j % step);
+    if (leading_zeros(odd) + leading_zeros(rest) >= 64) {  // the product below 2^64
+        n.multiply_add(odd * rest, 0);
+    } else {
+        n.multiply_add(odd, 0);
+        n.multiply_add(rest, 0);
+    }
     n.shift_left(pad);
     const int point = (bits + pad) / 64;
     const u64 whole = n.limb(point);
