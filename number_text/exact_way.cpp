@@ -68,21 +68,30 @@ static_assert([] {
     const int bits = s - j;  // of the fraction, 0 or more
     const int pad = (64 - bits % 64) % 64;
     // odd × 5^j × 2^pad: 5^(step × i) from the table, i = j / step, times odd and the rest of
-    // 5^j, in one product of a word where they fit one, then shifted. The fraction is in its
-    // limbs [0, point), the whole part in limb point, the last.
+    // 5^j, in one product of a word where they fit one. 2^pad goes into those words as far as
+    // they have room, and what is left into the copy of the table's power, so that it costs no
+    // pass of its own. The fraction is in its limbs [0, point), the whole part in limb point,
+    // the last.
+    const u64 rest = powers<5, u64>::of(j % step);
+    std::array<u64, 2> factors{odd, rest};
+    std::size_t count = 2;
+    if (leading_zeros(odd) + leading_zeros(rest) >= 64) {  // their product below 2^64
+        factors[0] = odd * rest;
+        count = 1;
+    }
+    int twos = pad;
+    for (std::size_t f = 0; f < count; ++f) {
+        const int by = std::min(twos, leading_zeros(factors[f]));
+        factors[f] <<= by;
+        twos -= by;
+    }
     fraction n;
     if (const int i = j / step; i > 0)
-        n.assign(&five_powers[static_cast<std::size_t>(start(i))], size(i));
+        n.assign(&five_powers[static_cast<std::size_t>(start(i))], size(i), twos);
     else
-        n.assign(1);
-    const u64 rest = powers<5, u64>::of(j % step);
-    if (leading_zeros(odd) + leading_zeros(rest) >= 64) {  // the product below 2^64
-        n.multiply_add(odd * rest, 0);
-    } else {
-        n.multiply_add(odd, 0);
-        n.multiply_add(rest, 0);
-    }
-    n.shift_left(pad);
+        n.assign(u64{1} << twos);
+    for (std::size_t f = 0; f < count; ++f)
+        n.multiply_add(factors[f], 0);
     const int point = (bits + pad) / 64;
     const u64 whole = n.limb(point);
     assert(whole != 0 && n.size() == point + 1);

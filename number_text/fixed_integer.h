@@ -215,12 +215,23 @@ public:
             push(v);
     }
 
-    // *this = the integer of limbs[0, n), least significant first.
-    constexpr void assign(const u64* limbs, int n)
+    // *this = the integer of limbs[0, n), least significant first, times 2^bits, 0 <= bits < 64:
+    // a copy, shifted in the same pass.
+    constexpr void assign(const u64* limbs, int n, int bits)
     {
-        assert(n <= capacity);
-        for (size_ = 0; size_ < n; ++size_)
-            limb_[size_] = limbs[size_];
+        assert(n < capacity && bits >= 0 && bits < 64);
+        size_ = n;
+        if (bits == 0) {
+            for (int i = 0; i < n; ++i)
+                limb_[i] = limbs[i];
+        } else {
+            u64 below = 0;  // the limb under limb_[i], whose top bits move into it
+            for (int i = 0; i < n; ++i) {
+                limb_[i] = limbs[i] << bits | below >> (64 - bits);
+                below = limbs[i];
+            }
+            limb_[size_++] = below >> (64 - bits);
+        }
         trim();
     }
 

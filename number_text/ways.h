@@ -26,9 +26,9 @@ void whole_digits(double_parts x, int top, std::int64_t most, scientific_digits&
 bool wide_way(double_parts x, int top, rounding to, scientific_digits& d);
 
 // The most digits the wide way takes from its product's fraction: the most its error bound allows
-// (wide_way.cpp). Their 10^n times its error leaves the rounding's midpoint far enough away that few
-// values decline even there, one in some 140 doubles of random bits at %.54e, and so fewer go on
-// to the deep way's dearer product.
+// (wide_way.cpp). Their 10^n times its error leaves the rounding's midpoint far enough away that
+// few values decline even there, one in some 140 doubles of random bits at %.54e, and so fewer go
+// on to the deep way's dearer product.
 constexpr int max_wide_fraction_digits = 54;
 
 // Whether %e or %g asks no more digits than the wide way takes, all but the whole part's one or

@@ -54,6 +54,19 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
     const binary set_shifted(UINT64_MAX, 77);  // (2^64 - 1) × 2^77, set at once
     EXPECT_EQ(hex(set_shifted), "1fffffffffffffffe0000000000000000000");
     EXPECT_EQ(binary(0, 200).size(), 0);
+    // Limbs copied and shifted at once: within the top limb, out of it, and not at all.
+    const struct {
+        int bits;
+        const char* hex;
+    } copies[] = {{13, "3ac653e386b9497f1cad96de7946b680a88c153e0000000000000"},
+                  {60, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000000000000000000"},
+                  {0, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000"}};
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.bits);
+        binary copy;
+        copy.assign(x.data(), x.size(), c.bits);
+        EXPECT_EQ(hex(copy), c.hex);
+    }
     // Right shifts, rounded down, within a limb, by whole limbs, and past the top (Python's >>).
     struct shift_case {
         int bits;
