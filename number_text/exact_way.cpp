@@ -105,22 +105,24 @@ static_assert([] {
     if (most <= 0)
         return;
     put_long_digits(whole, d.digit, whole_length);
-    int low = 0, written = whole_length;  // f[low] is the fraction's lowest limb not 0
-    for (; low < point && f[low] == 0; ++low) {
-    }
-    while (written < most && low < point) {
+    // The place of the fraction's lowest set bit: odd × 5^j is odd, and each product with 10^c
+    // moves it c places up, 5^c being odd too, until it leaves the fraction, which is then 0. The
+    // limbs below it are 0, and skipped, with no load to find them.
+    const int end = 64 * point;
+    int lowest = pad, written = whole_length;
+    while (written < most && lowest < end) {
         // Every digit past the written_digits that a double has at most is 0.
         assert(written < written_digits);
         const int c = static_cast<int>(std::min<std::int64_t>(
             {powers<10, u64>::largest, most - written, written_digits - written}));
+        const int low = lowest / 64;
         put_long_digits(limbs::multiply_add(f + low, point - low, powers<10, u64>::of(c), 0),
                         d.digit + written, c);
         written += c;
-        for (; low < point && f[low] == 0; ++low) {
-        }
+        lowest += c;
     }
     d.count = written;
-    d.inexact = low < point;
+    d.inexact = lowest < end;
     d.last_place = first - (written - 1);
     drop_trailing_zeros(d);
 }
