@@ -108,19 +108,19 @@ static_assert([] {
     // The place of the fraction's lowest set bit: odd × 5^j is odd, and each product with 10^c
     // moves it c places up, 5^c being odd too, until it leaves the fraction, which is then 0. The
     // limbs below it are 0, and skipped, with no load to find them.
+    // Every digit past the written_digits that a double has at most is 0.
     const int end = 64 * point;
+    const int wanted = static_cast<int>(std::min<std::int64_t>(most, written_digits));
     int lowest = pad, written = whole_length;
-    while (written < most && lowest < end) {
-        // Every digit past the written_digits that a double has at most is 0.
-        assert(written < written_digits);
-        const int c = static_cast<int>(std::min<std::int64_t>(
-            {powers<10, u64>::largest, most - written, written_digits - written}));
+    while (written < wanted && lowest < end) {
+        const int c = std::min(powers<10, u64>::largest, wanted - written);
         const int low = lowest / 64;
         put_long_digits(limbs::multiply_add(f + low, point - low, powers<10, u64>::of(c), 0),
                         d.digit + written, c);
         written += c;
         lowest += c;
     }
+    assert(written < written_digits || lowest >= end);
     d.count = written;
     d.inexact = lowest < end;
     d.last_place = first - (written - 1);
