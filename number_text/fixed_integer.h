@@ -226,6 +226,9 @@ public:
                 limb_[i] = limbs[i];
         } else {
             u64 below = 0;  // the limb under limb_[i], whose top bits move into it
+            // One limb a step: g++ would make vector code of some 500 bytes, which for the dozen
+            // limbs at most saves nothing.
+#pragma GCC unroll 1
             for (int i = 0; i < n; ++i) {
                 limb_[i] = limbs[i] << bits | below >> (64 - bits);
                 below = limbs[i];

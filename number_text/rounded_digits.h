@@ -114,10 +114,12 @@ template <std::size_t size>
     int left = n;
     for (; left >= limb_digits; left -= limb_digits, d.count += limb_digits)
         put_long_digits(multiply_words(ten::of(limb_digits), f), d.digit + d.count, limb_digits);
-    if (left == 1) {  // as the last of %.20e's mostly is: without the call
-        d.digit[d.count++] = static_cast<char>('0' + multiply_words(ten::of(1), f));
-    } else if (left > 1) {
-        put_long_digits(multiply_words(ten::of(left), f), d.digit + d.count, left);
+    if (left > 0) {  // in one product, which each caller inlines
+        const std::uint64_t digits = multiply_words(ten::of(left), f);
+        if (left == 1)  // as the last of %.20e's mostly is: without the call
+            d.digit[d.count] = static_cast<char>('0' + digits);
+        else
+            put_long_digits(digits, d.digit + d.count, left);
         d.count += left;
     }
     constexpr int top_word_place = 64 * (static_cast<int>(size) - 1);
