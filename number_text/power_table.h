@@ -68,6 +68,8 @@ static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
 inline constexpr int anchor_words = 7;
 inline constexpr int anchor_bits = 64 * anchor_words;
 using anchor_significand = words<anchor_words>;
+// The deep way's fewer words, for the digits whose error they leave small (deep_way.cpp).
+inline constexpr std::size_t fewer_deep_words = 5;
 inline constexpr int first_anchor = -((-min_scale + anchor_step - 1) / anchor_step) * anchor_step;
 inline constexpr int reciprocal_bits = five_power_bits_bound(-first_anchor) + anchor_bits;
 
@@ -195,15 +197,18 @@ constexpr u64 from_anchor(int q)
     return top << zeros | a[1] >> (64 - zeros);
 }
 
-// 10^q's first 192 bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
-// within 3 units above. a lies within 1 of its own scaled power, so a × 5^r within 5^r; the
-// product has 192 + bits(5^r) - 1 bits or more, so shifting it to 192 drops at least
-// bits(5^r) - 1, and turns that 5^r into less than 2 units, and the truncation adds one more.
-// The checks below find every power within 2 units of the exact one truncated.
-constexpr words<3> wide_from_anchor(int q)
+// 10^q's first n words from its anchor a, n from 3 to anchor_words: those of a's first n words
+// times 5^r, which 10^q × 2^-exponent lies within 3 units above. a lies within 1 of its own
+// scaled power, so a × 5^r within 5^r; the product has 64 n + bits(5^r) - 1 bits or more, so
+// shifting it to 64 n drops at least bits(5^r) - 1, and turns that 5^r into less than 2 units,
+// and the truncation adds one more. The checks below find every power within 2 units of the
+// exact one truncated, at each width a way takes: the wide way's 3 words, and the deep way's
+// fewer_deep_words and anchor_words.
+template <std::size_t n>
+constexpr words<n> power_words(int q)
 {
     const auto [anchor, r] = anchor_of(q);
-    words<3> a = first_words<3>(anchor);
+    words<n> a = first_words<n>(anchor);
     if (r != 0) {
         // As for from_anchor: 5^r is below 2^63, so the product's top word is not 0, and has a
         // zero bit at the top.
@@ -211,24 +216,6 @@ constexpr words<3> wide_from_anchor(int q)
         shift_words(top, a, leading_zeros(top));
     }
     return a;
-}
-
-// 10^q's first anchor_bits from its anchor a: those of a × 5^r, which 10^q × 2^-exponent lies
-// within 3 units above, by wide_from_anchor's argument, which holds at every width: a lies within 1
-// of its own scaled power, the product within 5^r, shifting it to anchor_bits drops at least
-// bits(5^r)
-// - 1, which turns that 5^r into less than 2 units, and the truncation adds one more. The checks
-// below find every power within 2 units of the exact one truncated.
-constexpr anchor_significand deep_from_anchor(int q)
-{
-    const auto [anchor, r] = anchor_of(q);
-    anchor_significand p = anchor;
-    if (r != 0) {
-        // As for from_anchor: the top word is not 0, and has a zero bit at the top.
-        const u64 top = multiply_words(powers<5, u64>::of(r), p);
-        shift_words(top, p, leading_zeros(top));
-    }
-    return p;
 }
 
 // How far a lies below b, where b - a fits 63 bits; else -1.
@@ -247,8 +234,8 @@ constexpr long long below_by(const words<n>& a, const words<n>& b)
 }
 
 // What the paths take, checked against the exact powers for every q of [from, to]: the 64-bit
-// power, from the table or an anchor, its exponent and exactness, the 192-bit one and the
-// anchor_bits one.
+// power, from the table or an anchor, its exponent and exactness, and those of each width in
+// words that a way takes.
 constexpr bool tables_hold(int from, int to)
 {
     bool holds = true;
@@ -260,9 +247,12 @@ constexpr bool tables_hold(int from, int to)
         const bool tabled = q >= min_power && q <= max_power;
         holds &= (tabled ? entry(q) : from_anchor(q)) == first;
         const anchor_significand exact_bits = first_bits<anchor_words>(x);
-        const long long short_by = below_by(wide_from_anchor(q), first_words<3>(exact_bits));
+        const long long short_by = below_by(power_words<3>(q), first_words<3>(exact_bits));
         holds &= short_by >= 0 && short_by <= 2;
-        const long long deep_short_by = below_by(deep_from_anchor(q), exact_bits);
+        const long long fewer_short_by =
+            below_by(power_words<fewer_deep_words>(q), first_words<fewer_deep_words>(exact_bits));
+        holds &= fewer_short_by >= 0 && fewer_short_by <= 2;
+        const long long deep_short_by = below_by(power_words<anchor_words>(q), exact_bits);
         holds &= deep_short_by >= 0 && deep_short_by <= 2;
         holds &= q >= 0 || length >= anchor_bits;  // a quotient keeps the bits an anchor takes
         const bool exact = q >= 0 && !x.any_below(length - 64);
@@ -273,7 +263,7 @@ constexpr bool tables_hold(int from, int to)
 
 // Every q of [min_scale, max_scale], in check_parts parts, each its own constant evaluation, so
 // that none comes near the compilers' limits on the steps of one.
-inline constexpr int check_parts = 4;
+inline constexpr int check_parts = 8;
 template <int part>
 inline constexpr bool part_holds =
     tables_hold(min_scale + (max_scale - min_scale + 1) * part / check_parts,
@@ -307,25 +297,29 @@ struct wide_power {
 constexpr wide_power wide_power_of_ten(int q)
 {
     assert(q >= min_scale && q <= max_scale);
-    return {power_table::wide_from_anchor(q), power_table::exponent_of(q) - 128};
+    return {power_table::power_words<3>(q), power_table::exponent_of(q) - 128};
 }
 
-// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first anchor_bits, least significant word
-// first, for the digits past what 192 bits decide.
+// 10^q = (significand + δ) × 2^exponent, δ in [0, 3): its first n words, least significant
+// first, for the digits past what 192 bits decide: the deep way's fewer_deep_words or all
+// anchor_words.
+template <std::size_t n>
 struct deep_power {
-    power_table::anchor_significand significand;
+    words<n> significand;
     int exponent;
 };
 
+template <std::size_t n>
 constexpr int deep_exponent_of(int q)
 {
-    return power_table::exponent_of(q) - (power_table::anchor_bits - 64);
+    return power_table::exponent_of(q) - 64 * (static_cast<int>(n) - 1);
 }
 
-constexpr deep_power deep_power_of_ten(int q)
+template <std::size_t n>
+constexpr deep_power<n> deep_power_of_ten(int q)
 {
     assert(q >= min_scale && q <= max_scale);
-    return {power_table::deep_from_anchor(q), deep_exponent_of(q)};
+    return {power_table::power_words<n>(q), deep_exponent_of<n>(q)};
 }
 
 // The same for a q of the table's range, without the test of which way to take.

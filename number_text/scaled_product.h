@@ -3,6 +3,7 @@
 #ifndef NUMBER_TEXT_SCALED_PRODUCT_H
 #define NUMBER_TEXT_SCALED_PRODUCT_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "power_table.h"
@@ -59,21 +60,23 @@ inline wide_scaled_product times_power(std::uint64_t v, int place, wide_power p)
 }
 
 // The value v × 2^place × 10^q, v with its top bit set, as the full product of v with 10^q's
-// 448-bit significand s, whose last bit stands at `place`: the word above s's width, then s's
-// seven, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
-// v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
-// product + 3 × 2^64), open at the product unless δ is 0. The digits past the wide way's are taken
-// from this.
+// significand s of n words, the deep way's, whose last bit stands at `place`: the word above s's
+// width, then s's n, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value
+// is v × s + v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in
+// [product, product + 3 × 2^64), open at the product unless δ is 0. The digits past the wide
+// way's are taken from this.
+template <std::size_t n>
 struct deep_scaled_product {
     std::uint64_t top;
-    power_table::anchor_significand rest;
+    words<n> rest;
     int place;
 };
 
 // From q, so that the power is made where the product is, and not copied there.
-inline deep_scaled_product times_deep_power(std::uint64_t v, int place, int q)
+template <std::size_t n>
+inline deep_scaled_product<n> times_deep_power(std::uint64_t v, int place, int q)
 {
-    deep_scaled_product s{0, power_table::deep_from_anchor(q), place + deep_exponent_of(q)};
+    deep_scaled_product<n> s{0, power_table::power_words<n>(q), place + deep_exponent_of<n>(q)};
     s.top = multiply_words(v, s.rest);
     return s;
 }

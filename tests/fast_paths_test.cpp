@@ -659,12 +659,13 @@ TEST(FastPaths, WideWritingDecidesTiesAndNearTies)
 }
 
 // The hardest cases of the deep way's bound. Past the n-th digit the value's fraction lies at
-// most E = 2^(t + 2) × 10^n units of 2^-448 of that digit above the product's, t the whole
-// part's bits, and the way rounds down only where the product's lies below the midpoint by more
-// than W = 2^(t + 3 + floor(n log2 10)): a value below it by W or more is decided, one above it
-// by E or more too, and one below it by less than W - E is not, but for a tie. At n = 127, the
-// most, E is 0.92 W. Doubles found by search; where each lies and its digits,
-// from exact rational arithmetic (Python's fractions).
+// most E = 2^(t + 2) × 10^n units of 2^-(64 w) of that digit above the product's, t the whole
+// part's bits and w the power's words, 5 up to 88 digits past place k and 7 past them, and the
+// way rounds down only where the product's lies below the midpoint by more than W = 2^(t + 3 +
+// floor(n log2 10)): a value below it by W or more is decided, one above it by E or more too,
+// and one below it by less than W - E is not, but for a tie. At n = 127, the most, E is 0.92 W.
+// Doubles found by search; where each lies and its digits, from exact rational arithmetic
+// (Python's fractions).
 TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
 {
     struct deep_case {
@@ -714,6 +715,23 @@ TEST(FastPaths, DeepWritingDecidesAsItsBoundSays)
         {0x676d7580f273e126, 130, false,
          "1640685214839055857695709118474347487939343627755897594919511942308797269874105372306767"
          "821940939193318496410129208571559295140435 at 190"},
+        // The fewer words' window, W at 5 words, at their most, 88 digits past place k: 0.28 W
+        // below the midpoint, t = 4, declined; 1.71 W below it and 1.64 W above it, t = 4 and 2,
+        // decided.
+        {0x65e85ddb6ff833a1, 89, false,
+         "8088776710480024228320029962360391650295159201889080367928478535970983922158118238607692"
+         "4 at 182"},
+        {0x320122f49aad1048, 89, true,
+         "7945372201357637488168632638873637335516571292899398787762451492751632708100222547501810"
+         "9 at -68"},
+        {0x1c74f1b24f451fcb, 89, true,
+         "1354892203437712578908257966465466937731013051631234340992250283744015364913086761186084"
+         "5 at -171"},
+        // One digit past them, 0.04 W below the midpoint of 89 digits past place k at 5 words:
+        // all 7 take it, and decide.
+        {0x205da5c7392cbf1c, 90, true,
+         "8844867501628502592720764067413525597315003277951786039010675572497422334316622076501826"
+         "23 at -153"},
     };
     for (const deep_case& c : cases) {
         const double v = double_of(c.bits);

@@ -130,11 +130,21 @@ TEST(PowerTable, EveryPowerAgreesWithPythonsIntegers)
         const long long short_by = power_table::below_by(wide.significand, p.wide);
         EXPECT_GE(short_by, 0);
         EXPECT_LE(short_by, 2);
-        const auto deep = deep_power_of_ten(p.narrow.q);
+        const auto deep = deep_power_of_ten<power_table::anchor_words>(p.narrow.q);
         EXPECT_EQ(deep.exponent, p.deep_exponent);
         const long long deep_short_by = power_table::below_by(deep.significand, p.deep);
         EXPECT_GE(deep_short_by, 0);
         EXPECT_LE(deep_short_by, 2);
+        // The deep way's fewer words: the first of the same exact power, its exponent that
+        // many words up.
+        constexpr std::size_t fewer = power_table::fewer_deep_words;
+        const auto fewer_deep = deep_power_of_ten<fewer>(p.narrow.q);
+        EXPECT_EQ(fewer_deep.exponent,
+                  p.deep_exponent + 64 * (power_table::anchor_words - static_cast<int>(fewer)));
+        const long long fewer_short_by =
+            power_table::below_by(fewer_deep.significand, power_table::first_words<fewer>(p.deep));
+        EXPECT_GE(fewer_short_by, 0);
+        EXPECT_LE(fewer_short_by, 2);
     }
     EXPECT_EQ(next, max_scale + 1);
 }
