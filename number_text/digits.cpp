@@ -40,8 +40,9 @@ namespace {
     // decided: %e and %g past those, as at 60 digits, are not asked to decline.
     if (wide_reaches(to) && wide_way(x, top, to, d))
         return true;
-    // %e and %g to 127 digits past place k from a 448-bit product, where its error leaves the
-    // rounding decided; but a short fraction, as 0.1 at 60 digits is, costs the exact way less.
+    // %e and %g to 127 digits past place k from a 320-bit or 448-bit product, where its error
+    // leaves the rounding decided; but a short fraction, as 0.1 at 60 digits is, costs the
+    // exact way less.
     return !short_one && deep_way(x, top, to, d);
 }
 

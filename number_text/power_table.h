@@ -1,5 +1,5 @@
-// Internal: powers of ten as 64-bit, 192-bit and 448-bit significands, for the fast paths, made
-// at compile time from the exact powers and checked against them there.
+// Internal: powers of ten as 64-bit, 192-bit, 320-bit and 448-bit significands, for the fast
+// paths, made at compile time from the exact powers and checked against them there.
 #ifndef NUMBER_TEXT_POWER_TABLE_H
 #define NUMBER_TEXT_POWER_TABLE_H
 
@@ -57,14 +57,14 @@ constexpr int five_power_bits_bound(int q) { return static_cast<int>(log2_of_10.
 static_assert(five_power_bits_bound(0) == 1 && five_power_bits_bound(1) == 4 &&
               five_power_bits_bound(27) == 64);  // 5^27 has 63 bits
 
-// Anchors take anchor_bits from each exact power: the deep way's 448, whose first 192 are the wide
-// way's and first 128 the narrow way's, one table for every width. 448 bits give the deep way
-// 128 digits, past %.120e's 121; 384 would stop short of those, at 109, and 512, reaching 147,
-// costs 192 bytes more and some 6% more instructions at %.60e and %.120e. A quotient
-// floor(2^reciprocal_bits / 5^p) is at least 2^(reciprocal_bits - bits(5^p)), and so, for every p
-// up to -first_anchor, has at least anchor_bits + 2 bits: enough, if not the fewest; tables_hold
-// checks that each has anchor_bits. Anchors stand at the multiples of anchor_step, from the one at
-// or below min_scale.
+// Anchors take anchor_bits from each exact power: the deep way's 448, whose first 320 are its
+// fewer words', first 192 the wide way's and first 128 the narrow way's, one table for every
+// width. 448 bits give the deep way 128 digits, past %.120e's 121; 384 would stop short of
+// those, at 109, and 512, reaching 147, costs 192 bytes more and some 6% more instructions at
+// %.60e and %.120e. A quotient floor(2^reciprocal_bits / 5^p) is at least
+// 2^(reciprocal_bits - bits(5^p)), and so, for every p up to -first_anchor, has at least
+// anchor_bits + 2 bits: enough, if not the fewest; tables_hold checks that each has anchor_bits.
+// Anchors stand at the multiples of anchor_step, from the one at or below min_scale.
 inline constexpr int anchor_words = 7;
 inline constexpr int anchor_bits = 64 * anchor_words;
 using anchor_significand = words<anchor_words>;

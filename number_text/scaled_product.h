@@ -44,8 +44,8 @@ inline scaled_product times_power(std::uint64_t v, int place, normalized_power p
 // three, least significant first. With 10^q = (s + δ) × 2^e, δ in [0, 3), the value is v × s +
 // v × δ units of the product's last bit, and v × δ is below 3 × 2^64: it lies in [product,
 // product + 3 × 2^64), open at the product unless δ is 0. The digits past 17 are taken from this,
-// and the deep way's past the wide way's from the same product with the 448-bit significand,
-// below.
+// and the deep way's past the wide way's from the same product with the 320-bit or 448-bit
+// significand, below.
 struct wide_scaled_product {
     std::uint64_t top;
     words<3> rest;

@@ -38,7 +38,8 @@ constexpr bool wide_reaches(rounding to)
     return to.fixed || to.digits - 2 <= max_wide_fraction_digits;
 }
 
-// Up to 127 digits past place k from a 64 × 448-bit product, for %e and %g, where it decides.
+// Up to 127 digits past place k from a 64 × 320-bit or 64 × 448-bit product, for %e and %g,
+// where it decides.
 bool deep_way(double_parts x, int top, rounding to, scientific_digits& d);
 
 // Zero has no digits, for every way; a way is called on every other value.
