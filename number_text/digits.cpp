@@ -30,6 +30,13 @@ namespace {
     } else if (to.digits <= max_narrow_digits && scientific_narrow_digits(x, top, to.digits, d)) {
         // Up to 17 digits from a 64-bit product: every %g the program writes, and most others.
         return true;
+    } else if (x.place + trailing_zeros(x.significand) >= 0 &&
+               floor_log10_pow2(top) + 2 <= to.digits) {
+        // A whole number whose digits all lie among those kept, as 2^100's 31 do at %.120e:
+        // every one, from its words or the column product, at less cost than a product with a
+        // power of ten, which would leave nines past them to carry through.
+        whole_digits(x, top, to.digits, d);
+        return true;
     }
     // A fraction whose digits all end within those kept, as a float's do at 40 digits, from its
     // expansion in two words, where it fits them.
