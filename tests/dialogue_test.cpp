@@ -185,8 +185,12 @@ std::chrono::microseconds ordinary_cpu()
     return cpu;
 }
 
-// Waiting is sleeping: a program that polled in a loop would burn a core for as long as it waits.
-constexpr std::chrono::microseconds waiting_cpu_limit = 100ms;
+// Waiting is sleeping: a program that polled in a loop would burn a core for as long as it waits,
+// at least waited_at_least in each test below, while one that sleeps spends some tens of ms more
+// than an ordinary run, and up to about 100 under a sanitizer on a loaded machine. A third of
+// the wait tells the two apart.
+constexpr std::chrono::milliseconds waited_at_least = 1s;
+constexpr std::chrono::microseconds waiting_cpu_limit = waited_at_least / 3;
 
 // A parent process can leave a terminal or pipe it shares non-blocking: each read still waits,
 // asleep.
@@ -196,7 +200,7 @@ TEST(Dialogue, WaitsForInputLeftNonBlocking)
     options.in = child_options::in_mode::nonblocking_pipe;
     child c(program, options);
     ASSERT_TRUE(c.read_until("a=", 10s));
-    EXPECT_FALSE(c.exits_within(1s)) << "did not wait for the first number";
+    EXPECT_FALSE(c.exits_within(waited_at_least)) << "did not wait for the first number";
     ASSERT_TRUE(c.write("3\n"));
     ASSERT_TRUE(c.read_until("a=b=", 10s));
     EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for the second number";
@@ -218,7 +222,7 @@ TEST(Dialogue, WaitsForOutputThatWouldBlock)
         options.out = mode;
         child c(program, options);
         ASSERT_TRUE(c.write("3\n5\n"));
-        EXPECT_FALSE(c.exits_within(300ms)) << "did not wait for its output to be taken";
+        EXPECT_FALSE(c.exits_within(waited_at_least)) << "did not wait for its output to be taken";
         c.start_output();
         const child_result r = c.finish(10s);
         expect_clean(r, answer("5", "3"));
