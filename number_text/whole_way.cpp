@@ -32,11 +32,17 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     y[r / 64] = x.significand << r % 64;
     if (r % 64 != 0)
         y[r / 64 + 1] = x.significand >> (64 - r % 64);
-    // y's remainder by 10^19, then its quotient's, which is below 2^118, then what is left, below
+    // y = (y2 × 2^64 + y1) × 2^64 + y0, y2 below 2^52, in chunks of 10^19, with three division
+    // steps, each of a high word below 10^19: y's remainder from the top two limbs and then the
+    // last, and the quotient's, q1 × 2^64 + q0 with q1 below 2^53, in one, what is left below
     // 2^55.
-    const u64 low = limbs::divide(y, 3, chunk_divisor);
-    const u64 middle = limbs::divide(y, 2, chunk_divisor);
-    const u64 high = y[0];
+    assert(y[2] < chunk_divisor.normalized);
+    const auto upper = chunk_divisor.divide(y[2], y[1]);
+    const auto lower = chunk_divisor.divide(upper.remainder, y[0]);
+    const auto rest = chunk_divisor.divide(upper.quotient, lower.quotient);
+    const u64 low = lower.remainder;
+    const u64 middle = rest.remainder;
+    const u64 high = rest.quotient;
     const auto k = static_cast<int>(place / powers_of_two::step);
     assert(k < powers_of_two::count);
     const int n = powers_of_two::size(k);
