@@ -2,7 +2,6 @@
 #include "rounded_digits.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "power_table.h"
 #include "powers.h"
@@ -26,20 +25,6 @@ using u64 = std::uint64_t;
         put_nineteen_digits(v, out);
     else
         put_part_digits(v, out, n);
-}
-
-[[gnu::noinline]] int before_run(const char* digit, int count, char c)
-{
-    constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
-    const std::uint64_t run = ones * static_cast<unsigned char>(c);
-    for (std::uint64_t eight = 0; count >= 8; count -= 8) {
-        std::memcpy(&eight, digit + count - 8, sizeof eight);
-        if (eight != run)
-            break;
-    }
-    while (count > 0 && digit[count - 1] == c)
-        --count;
-    return count;
 }
 
 [[gnu::noinline]] void set_all_digits(scientific_digits& d, u64 n, std::int64_t place)

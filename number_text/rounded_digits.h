@@ -55,23 +55,12 @@ inline constexpr divisor chunk_divisor{powers<10, std::uint64_t>::of(limb_digits
 // Writes the digits of n × 10^place, n not 0 and below 2^128, into d.
 void put_wide128(wide128 n, std::int64_t place, scientific_digits& d);
 
-// How many of digit[0, count) come before their trailing run of c, which the last is: eight at
-// a time while they are all c, as the nines are that a long way's product leaves past the end of
-// a short expansion, %.120e of 2^100 having 31 digits and then 90 nines, which the rounding
-// carries through. Out of line: most runs are one digit or none.
-int before_run(const char* digit, int count, char c);
-
-// The count of d's digits without its trailing run of c.
-inline int without_trailing(const scientific_digits& d, char c)
-{
-    return d.count == 0 || d.digit[d.count - 1] != c ? d.count : before_run(d.digit, d.count, c);
-}
-
 // Adds one unit of d's last digit, whose first stands at `first`: a carry through its trailing
 // nines, and where all are nines, 1 at the next place up. Returns the first digit's place.
 inline std::int64_t round_up(scientific_digits& d, std::int64_t first)
 {
-    d.count = without_trailing(d, '9');
+    while (d.count > 0 && d.digit[d.count - 1] == '9')
+        --d.count;
     if (d.count == 0) {
         d.digit[d.count++] = '1';
         return first + 1;
@@ -84,7 +73,8 @@ inline std::int64_t round_up(scientific_digits& d, std::int64_t first)
 inline void drop_trailing_zeros(scientific_digits& d)
 {
     const std::int64_t first = d.first_place();
-    d.count = without_trailing(d, '0');
+    while (d.count > 0 && d.digit[d.count - 1] == '0')
+        --d.count;
     d.last_place = first - (d.count - 1);
 }
 
