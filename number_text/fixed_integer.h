@@ -169,15 +169,6 @@ constexpr int significant(const u64* limb, int size)
         limb[i] = 0;
 }
 
-// limbs[from, size) moved down to [0, size - from) and shifted right by bits, 0 <= bits < 64.
-[[gnu::noinline]] constexpr void shift_right(u64* limb, int size, int from, int bits)
-{
-    for (int i = from; i < size; ++i) {
-        const u64 above = i + 1 < size && bits > 0 ? limb[i + 1] << (64 - bits) : 0;
-        limb[i - from] = limb[i] >> bits | above;
-    }
-}
-
 }  // namespace limbs
 
 // Limbs least significant first, enough for `capacity_bits`, which callers prove enough for what
@@ -289,15 +280,6 @@ public:
             limbs::move_up(limb_, size_, whole);
             size_ += whole;
         }
-    }
-
-    // *this >>= bits, bits >= 0, rounded down.
-    constexpr void shift_right(int bits)
-    {
-        const int whole = std::min(bits / 64, size_);
-        limbs::shift_right(limb_, size_, whole, bits % 64);
-        size_ -= whole;
-        trim();
     }
 
     // The number of bits, up to the highest set one: 0 for zero.

@@ -67,24 +67,6 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
         copy.assign(x.data(), x.size(), c.bits);
         EXPECT_EQ(hex(copy), c.hex);
     }
-    // Right shifts, rounded down, within a limb, by whole limbs, and past the top (Python's >>).
-    struct shift_case {
-        int bits;
-        const char* hex;
-    };
-    for (const shift_case c :
-         {shift_case{13, "eb194f8e1ae525fc72b65b79e51ada02a23054f8000000"},
-          shift_case{64, "1d6329f1c35ca4bf8e56cb6f3ca35b4054"},
-          shift_case{77, "eb194f8e1ae525fc72b65b79e51ada"}, shift_case{200, "0"}}) {
-        SCOPED_TRACE(c.bits);
-        binary y = x;
-        y.shift_right(c.bits);
-        EXPECT_EQ(hex(y), c.hex);
-        EXPECT_EQ(y.size(),
-                  (std::max(x.bit_length() - c.bits, 0) + 63) / 64);  // no zero limb on top
-    }
-    shifted.shift_right(77);
-    EXPECT_EQ(hex(shifted), hex(x));
 }
 
 TEST_F(BinaryInteger, ReadsBits)
