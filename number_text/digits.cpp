@@ -20,7 +20,7 @@ namespace {
             return true;
         // A whole number has every digit kept: from its words, or from 2^128 up by a column
         // product with a power of two in decimal, at less cost than any power of ten.
-        if (x.place + trailing_zeros(x.significand) >= 0) {
+        if (whole_number(x)) {
             whole_digits(x, top, written_digits, d);
             return true;
         }
@@ -30,8 +30,7 @@ namespace {
     } else if (to.digits <= max_narrow_digits && scientific_narrow_digits(x, top, to.digits, d)) {
         // Up to 17 digits from a 64-bit product: every %g the program writes, and most others.
         return true;
-    } else if (x.place + trailing_zeros(x.significand) >= 0 &&
-               floor_log10_pow2(top) + 2 <= to.digits) {
+    } else if (whole_number(x) && floor_log10_pow2(top) + 2 <= to.digits) {
         // A whole number whose digits all lie among those kept, as 2^100's 31 do at %.120e:
         // every one, from its words or the column product, at less cost than a product with a
         // power of ten, which would leave nines past them to carry through.

@@ -140,7 +140,7 @@ void exact_digits(double v, rounding to, scientific_digits& d)
     // double has 29 or more.
     const int zeros = trailing_zeros(x.significand);
     const int top = x.place + 63 - leading_zeros(x.significand);
-    if (x.place + zeros >= 0) {
+    if (whole_number(x)) {
         // %f keeps every digit of a whole number; %e and %g those kept and one more.
         whole_digits(x, top, to.fixed ? written_digits : to.digits + 1, d);
     } else if (!to.fixed || floor_log10_pow2(top) + 1 >= -to.digits - 1) {

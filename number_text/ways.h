@@ -15,6 +15,9 @@ namespace number_text::detail {
 
 using double_parts = binary_format<double>::parts;
 
+// Whether x is a whole number: its last set bit at place 0 or above.
+inline bool whole_number(double_parts x) { return x.place + trailing_zeros(x.significand) >= 0; }
+
 // Every digit of a whole number x, or, from 2^128 up, the first `most` or more, with whether any
 // past those is not 0 in d.inexact: below 2^128 from its one or two words, above as a column
 // product with a power 2^(128 k) in decimal.

@@ -192,11 +192,11 @@ TEST(FastPaths, WritesWholeNumbersAsTheExactWayDoes)
 // random bits at 6 digits, at 17 (%.17g, and %.16e, which rounds alike), 18 and 30, at 51 and 55,
 // the most the wide way takes; on floats of random bits at %.6f, whose whole numbers reach 2^128
 // and whose least values round to zero; and the deep way alone at 60, 121 and 128 digits, the last
-// its most. Past the wide way's digits the writer leaves to the exact way the fractions whose
-// expansion ends
-// within the digits kept, which it writes at less cost: at D digits, with their first digit
-// at about 0.3 top and their last at top - 52 or above, those of a top bit from about
-// (52 - D) / 0.7 up to 52, 64 binades of 2046 at 60 digits and 151 at 121.
+// its most, 5 of the power's words at 60 and all 7 past 89. Past the wide way's digits the writer
+// leaves to the exact way the fractions whose expansion ends within the digits kept, which it
+// writes at less cost: at D digits, with their first digit at about 0.3 top and their last at
+// top - 52 or above, those of a top bit from about (52 - D) / 0.7 up to 52, 64 binades of 2046
+// at 60 digits and 151 at 121.
 TEST(FastPaths, WritingLeavesFewValuesToTheExactWay)
 {
     struct share_case {
