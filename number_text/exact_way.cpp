@@ -105,21 +105,27 @@ static_assert([] {
     if (most <= 0)
         return;
     put_long_digits(whole, d.digit, whole_length);
-    // The place of the fraction's lowest set bit: odd × 5^j is odd, and each product with 10^c
-    // moves it c places up, 5^c being odd too, until it leaves the fraction, which is then 0. The
-    // limbs below it are 0, and skipped, with no load to find them.
+    // The place of the fraction's lowest set bit: odd × 5^j is odd, and each product with 10^19
+    // moves it 19 places up, 5^19 being odd too, until it leaves the fraction, which is then 0.
+    // The limbs below it are 0, and skipped, with no load to find them. Each product gives a
+    // whole chunk of digits: the last may run past those wanted, with digits as exact, which the
+    // rounding takes as it takes any, so that every chunk is one product and one way of writing.
     // Every digit past the written_digits that a double has at most is 0.
-    const int end = 64 * point;
+    const auto end = static_cast<unsigned>(64 * point);
     const int wanted = static_cast<int>(std::min<std::int64_t>(most, written_digits));
-    int lowest = pad, written = whole_length;
-    while (written < wanted && lowest < end) {
-        const int c = std::min(powers<10, u64>::largest, wanted - written);
-        const int low = lowest / 64;
-        put_long_digits(limbs::multiply_add(f + low, point - low, powers<10, u64>::of(c), 0),
-                        d.digit + written, c);
-        written += c;
-        lowest += c;
+    u64* const above = f + point;
+    char* out = d.digit + whole_length;
+    char* const last = d.digit + wanted;
+    auto lowest = static_cast<unsigned>(pad);
+    constexpr u64 chunk = powers<10, u64>::of(limb_digits);
+    while (out < last && lowest < end) {
+        u64* const low = f + lowest / 64;
+        put_long_digits(limbs::multiply_add(low, static_cast<int>(above - low), chunk, 0), out,
+                        limb_digits);
+        out += limb_digits;
+        lowest += limb_digits;
     }
+    const auto written = static_cast<int>(out - d.digit);
     assert(written < written_digits || lowest >= end);
     d.count = written;
     d.inexact = lowest < end;

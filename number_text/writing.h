@@ -15,7 +15,8 @@ namespace number_text::detail {
 // No double has more significant digits than one below 2^53 at the least subnormal's place.
 inline constexpr int written_digits = binary_format<double>::value_digits;
 static_assert(written_digits == 767, "as many as (2^53 - 1) × 5^1074 has");
-using scientific_digits = decimal<written_digits>;
+// Room for those, and for the exact way's last chunk of limb_digits to run past them.
+using scientific_digits = decimal<written_digits + limb_digits - 1>;
 
 // What printf rounds a value to: `digits` significant digits (%e, %g), or, when `fixed`, the
 // place `digits` after the point (%f).
