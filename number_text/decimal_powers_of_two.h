@@ -30,9 +30,11 @@ inline constexpr int count =
 
 // 2^(step × k) has floor(128 k log10 2) + 1 digits, 38.53 k + 1: above 2k chunks of 19 and at most
 // 2k + 1, for every k below 35. Entry k takes those 2k + 1 chunks, least significant first, at
-// [k^2, (k + 1)^2).
+// [k^2 + 2k, (k + 1)^2 + 2k), and two chunks of 0 follow it, which a product with a number of
+// three chunks reads in its last two columns.
 constexpr int size(int k) { return 2 * k + 1; }
-constexpr int start(int k) { return k * k; }
+constexpr int zeros_after = 2;
+constexpr int start(int k) { return k * k + zeros_after * k; }
 
 inline constexpr auto table = [] {
     std::array<u64, start(count)> chunks{};
@@ -57,7 +59,8 @@ inline constexpr auto table = [] {
 }();
 
 // Entry k's chunks, read back in binary, are 2^(step × k): of step × k + 1 bits, none set below
-// the top. Each chunk is below 10^19, and the last is not 0, so that none is to spare.
+// the top. Each chunk is below 10^19, and the last is not 0, so that none is to spare; the two
+// after it are 0.
 constexpr bool table_holds()
 {
     bool holds = true;
@@ -68,6 +71,8 @@ constexpr bool table_holds()
             holds &= chunk < base && (i < size(k) - 1 || chunk != 0);
             value.multiply_add(base, chunk);
         }
+        for (int i = 0; i < zeros_after; ++i)
+            holds &= table[static_cast<std::size_t>(start(k) + size(k) + i)] == 0;
         holds &= value.bit_length() == step * k + 1 && !value.any_below(step * k);
     }
     return holds;

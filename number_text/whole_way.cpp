@@ -1,6 +1,5 @@
 // The whole-number way: a whole double's digits from its one or two words, or, from 2^128 up, as
 // the column product of its significand with a power of two in decimal.
-#include <algorithm>
 #include <cassert>
 
 #include "decimal_powers_of_two.h"
@@ -46,9 +45,9 @@ static_assert(multiply(chunk_divisor.normalized - 1, chunk_divisor.normalized - 
     const auto k = static_cast<int>(place / powers_of_two::step);
     assert(k < powers_of_two::count);
     const int n = powers_of_two::size(k);
-    // The power's chunks, and two 0 above them for the last columns.
-    u64 power[powers_of_two::size(powers_of_two::count - 1) + 2] = {};
-    std::copy_n(powers_of_two::of(k), n, power);
+    // The power's chunks, and the two 0 above them for the last columns.
+    static_assert(powers_of_two::zeros_after == 2);
+    const u64* const power = powers_of_two::of(k);
     // Column j of the product: low × power[j] + middle × power[j - 1] + high × power[j - 2], and
     // the carry from column j - 1.
     u64 before = 0, two_before = 0;  // power[j - 1] and power[j - 2]
