@@ -3,6 +3,7 @@
 #define NUMBER_TEXT_MACHINE_INTEGERS_H
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,8 +69,8 @@ inline void put_nineteen_digits(std::uint64_t v, char* out)
     put_eight_digits(static_cast<std::uint32_t>(rest % eight), out + 11);
 }
 
-// Writes the n lowest decimal digits of v, leading zeros too, as characters into out[0, n):
-// eight at a time while more are left, then two at a time.
+// Writes v, below 10^n, as n decimal digits, leading zeros too, into out[0, n): eight at a time
+// while more are left, then two at a time, the first one or two being what is left of v.
 template <class word>
 void put_digits(word v, char* out, int n)
 {
@@ -78,10 +79,13 @@ void put_digits(word v, char* out, int n)
         for (; n > 8; n -= 8, v /= eight)
             put_eight_digits(static_cast<std::uint32_t>(v % eight), out + n - 8);
 #pragma GCC unroll 1
-    for (; n >= 2; n -= 2, v /= 100)
+    for (; n > 2; n -= 2, v /= 100)
         std::memcpy(out + n - 2, &digit_pairs[static_cast<std::size_t>(v % 100) * 2], 2);
-    if (n == 1)
-        out[0] = static_cast<char>('0' + v % 10);
+    assert(v < (n == 2 ? 100U : 10U));
+    if (n == 2)
+        std::memcpy(out, &digit_pairs[static_cast<std::size_t>(v) * 2], 2);
+    else if (n == 1)
+        out[0] = static_cast<char>('0' + v);
 }
 
 }  // namespace number_text::detail

@@ -18,7 +18,8 @@ namespace number_text::detail {
 
 using double_parts = binary_format<double>::parts;
 
-// Writes the n lowest decimal digits of v into out, for every way but the narrow way's %e and %g.
+// Writes v, below 10^n, as n decimal digits into out, leading zeros too: for every way but the
+// narrow way's %e and %g.
 void put_long_digits(std::uint64_t v, char* out, int n);
 
 // d = n × 10^place, n not 0 and of `count` digits, without its trailing zeros. The narrow way's %e
