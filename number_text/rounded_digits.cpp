@@ -35,12 +35,12 @@ using u64 = std::uint64_t;
 [[gnu::noinline]] void put_chunks(const u64* chunks, int count, std::int64_t place,
                                   std::int64_t most, scientific_digits& d)
 {
-    int i = count - 1, written = 0;  // in a local, which the calls cannot change
-    for (int length = decimal_digits(chunks[i]); i >= 0 && written < most;
-         --i, length = limb_digits) {
-        put_long_digits(chunks[i], d.digit + written, length);
-        written += length;
-    }
+    // The first chunk's own digits, then whole chunks, inline, as most of the long ways' are.
+    int i = count - 1;
+    int written = decimal_digits(chunks[i]);  // in a local, which the call cannot change
+    put_long_digits(chunks[i], d.digit, written);
+    for (--i; i >= 0 && written < most; --i, written += limb_digits)
+        put_nineteen_digits(chunks[i], d.digit + written);
     d.count = written;
     d.last_place = place + std::int64_t{i + 1} * limb_digits;  // the last written digit's
     for (; i >= 0 && !d.inexact; --i)
