@@ -25,6 +25,7 @@ constexpr int fraction_bits = [] {
 }();
 static_assert(fraction_bits == 870, "at most 53 + 754 + 63 bits, 5^324 having 753");
 using fraction = fixed_integer<fraction_bits>;
+constexpr std::size_t fraction_limbs = (fraction_bits + 63) / 64;
 
 // The exact powers 5^(step × i), i from 1 to the most that j reaches over step, 5^step the
 // largest power of 5 in a word: 5^j is one of them times 5^(j mod step), one product of a word.
@@ -59,9 +60,9 @@ static_assert([] {
 // by multiplication alone. x × 10^j = odd × 5^j / 2^(s - j), with j = max(0, -k), lies in [1,
 // 20) for x below 1, as the wide way's value does, and is x itself above: a whole part below
 // 2^53, whose digits come first, and a fraction of s - j bits, shifted to end at a limb. Each
-// product of the fraction's limbs with 10^c carries out of the top the next c digits and leaves
-// the next fraction, whose lowest limbs turn 0, 10^c being a multiple of 2^c: they are skipped.
-// Once the fraction is 0, every further digit is.
+// product of the fraction's limbs with 10^19 carries out of the top the next 19 digits and leaves
+// the next fraction, whose lowest limbs turn 0, 10^19 being a multiple of 2^19: they are
+// skipped. Once the fraction is 0, every further digit is.
 [[gnu::noinline]] void fraction_digits(u64 odd, int s, int top, rounding to, scientific_digits& d)
 {
     const int j = std::max(0, -floor_log10_pow2(top));
@@ -85,17 +86,24 @@ static_assert([] {
         factors[f] <<= by;
         twos -= by;
     }
-    fraction n;
+    // Its limbs, least significant first, [0, used) holding it, each written before it is read.
+    std::array<u64, fraction_limbs> n;
+    int used = 1;
     if (const int i = j / step; i > 0)
-        n.assign(&five_powers[static_cast<std::size_t>(start(i))], size(i), twos);
+        used = limbs::copy_shifted(n.data(), &five_powers[static_cast<std::size_t>(start(i))],
+                                   size(i), twos);
     else
-        n.assign(u64{1} << twos);
-    for (std::size_t f = 0; f < count; ++f)
-        n.multiply_add(factors[f], 0);
+        n[0] = u64{1} << twos;
+    for (std::size_t f = 0; f < count; ++f) {
+        const u64 carry = limbs::multiply_add(n.data(), used, factors[f], 0);
+        assert(carry == 0 || static_cast<std::size_t>(used) < n.size());
+        if (carry != 0)
+            n[static_cast<std::size_t>(used++)] = carry;
+    }
     const int point = (bits + pad) / 64;
-    const u64 whole = n.limb(point);
-    assert(whole != 0 && n.size() == point + 1);
-    u64* f = n.data();
+    assert(used == point + 1);
+    u64* const f = n.data();
+    const u64 whole = f[point];
     const int whole_length = decimal_digits(whole);
     const std::int64_t first = whole_length - 1 - j;
     // The digits the rounding needs: %e's and %g's those kept and one more, %f's down to place

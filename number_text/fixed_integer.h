@@ -117,6 +117,29 @@ using u64 = std::uint64_t;
     return carry;
 }
 
+// to = from[0, n) × 2^bits, 0 <= bits < 64, from[n - 1] not 0: a copy, shifted in the same pass.
+// Returns its size, n or n + 1, whose top limb is not 0.
+constexpr int copy_shifted(u64* to, const u64* from, int n, int bits)
+{
+    if (bits == 0) {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+        return n;
+    }
+    u64 below = 0;  // the limb under to[i], whose top bits move into it
+    // One limb a step: g++ would make vector code of some 500 bytes, which for the dozen limbs
+    // at most saves nothing.
+#pragma GCC unroll 1
+    for (int i = 0; i < n; ++i) {
+        to[i] = from[i] << bits | below >> (64 - bits);
+        below = from[i];
+    }
+    const u64 out = below >> (64 - bits);
+    if (out != 0)
+        to[n++] = out;
+    return n;
+}
+
 // One pass of the long division of limbs by d.normalized, limb by limb from the top; returns the
 // remainder. d is the caller's copy, which the stores to limbs cannot change. The loops step a
 // pointer down the limbs: with an index, clang keeps a counter beside it.
@@ -205,33 +228,6 @@ public:
         if (v != 0)
             push(v);
     }
-
-    // *this = the integer of limbs[0, n), least significant first, times 2^bits, 0 <= bits < 64:
-    // a copy, shifted in the same pass.
-    constexpr void assign(const u64* limbs, int n, int bits)
-    {
-        assert(n < capacity && bits >= 0 && bits < 64);
-        size_ = n;
-        if (bits == 0) {
-            for (int i = 0; i < n; ++i)
-                limb_[i] = limbs[i];
-        } else {
-            u64 below = 0;  // the limb under limb_[i], whose top bits move into it
-            // One limb a step: g++ would make vector code of some 500 bytes, which for the dozen
-            // limbs at most saves nothing.
-#pragma GCC unroll 1
-            for (int i = 0; i < n; ++i) {
-                limb_[i] = limbs[i] << bits | below >> (64 - bits);
-                below = limbs[i];
-            }
-            limb_[size_++] = below >> (64 - bits);
-        }
-        trim();
-    }
-
-    // The limbs themselves, for a loop over part of them that the caller keeps track of: only
-    // [0, size()) hold the value, and size() is not kept up to date by such a loop.
-    constexpr u64* data() { return limb_; }
 
     // *this = *this × m + a
     constexpr void multiply_add(u64 m, u64 a)

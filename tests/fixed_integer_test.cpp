@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fixed_integer.h"
 
@@ -15,18 +16,29 @@ using number_text::detail::divisor;
 using number_text::detail::fixed_integer;
 
 using binary = fixed_integer<12 * 32>;
-// The value in hexadecimal, limb by limb.
-std::string hex(const binary& x)
+// The integer of limbs [0, size), least significant first, in hexadecimal, limb by limb.
+std::string hex(const std::uint64_t* limbs, int size)
 {
     std::string s;
-    for (int i = x.size() - 1; i >= 0; --i) {
+    for (int i = size - 1; i >= 0; --i) {
         char limb[24];
-        std::snprintf(limb, sizeof limb, i == x.size() - 1 ? "%llx" : "%016llx",
-                      static_cast<unsigned long long>(x.limb(i)));
+        std::snprintf(limb, sizeof limb, i == size - 1 ? "%llx" : "%016llx",
+                      static_cast<unsigned long long>(limbs[i]));
         s += limb;
     }
     return s.empty() ? "0" : s;
 }
+
+// The limbs of x, least significant first.
+std::vector<std::uint64_t> limbs_of(const binary& x)
+{
+    std::vector<std::uint64_t> limbs;
+    for (int i = 0; i < x.size(); ++i)
+        limbs.push_back(x.limb(i));
+    return limbs;
+}
+
+std::string hex(const binary& x) { return hex(limbs_of(x).data(), x.size()); }
 
 // (2^64 - 1) × 10^40, and that shifted left by 77 bits.
 class BinaryInteger : public ::testing::Test {
@@ -58,14 +70,17 @@ TEST_F(BinaryInteger, MultipliesAndShifts)
     const struct {
         int bits;
         const char* hex;
-    } copies[] = {{13, "3ac653e386b9497f1cad96de7946b680a88c153e0000000000000"},
-                  {60, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000000000000000000"},
-                  {0, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000"}};
+        int size;
+    } copies[] = {{13, "3ac653e386b9497f1cad96de7946b680a88c153e0000000000000", 4},
+                  {60, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000000000000000000", 5},
+                  {0, "1d6329f1c35ca4bf8e56cb6f3ca35b4054460a9f0000000000", 4}};
     for (const auto& c : copies) {
         SCOPED_TRACE(c.bits);
-        binary copy;
-        copy.assign(x.data(), x.size(), c.bits);
-        EXPECT_EQ(hex(copy), c.hex);
+        std::uint64_t copy[binary::capacity] = {};
+        const int size =
+            number_text::detail::limbs::copy_shifted(copy, limbs_of(x).data(), x.size(), c.bits);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(hex(copy, size), c.hex);
     }
 }
 
