@@ -135,10 +135,13 @@ static_assert([] {
     }
     const auto written = static_cast<int>(out - d.digit);
     assert(written < written_digits || lowest >= end);
-    d.count = written;
     d.inexact = lowest < end;
-    d.last_place = first - (written - 1);
-    drop_trailing_zeros(d);
+    // A fraction that ended had `bits` digits, the last odd × 5^bits mod 10, which is 5: there
+    // the digits end, with no zeros to drop. One that did not end ran past `most`, past those the
+    // rounding keeps, and it drops the zeros of those.
+    assert(!d.inexact || written >= most);
+    d.count = d.inexact ? written : std::min(written, whole_length + bits);
+    d.last_place = first - (d.count - 1);
 }
 
 }  // namespace
