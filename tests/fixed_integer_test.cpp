@@ -32,9 +32,9 @@ std::string hex(const std::uint64_t* limbs, int size)
 // The limbs of x, least significant first.
 std::vector<std::uint64_t> limbs_of(const binary& x)
 {
-    std::vector<std::uint64_t> limbs;
-    for (int i = 0; i < x.size(); ++i)
-        limbs.push_back(x.limb(i));
+    std::vector<std::uint64_t> limbs(static_cast<std::size_t>(x.size()));
+    for (std::size_t i = 0; i < limbs.size(); ++i)
+        limbs[i] = x.limb(static_cast<int>(i));
     return limbs;
 }
 
