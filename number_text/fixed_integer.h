@@ -121,6 +121,7 @@ using u64 = std::uint64_t;
 // Returns its size, n or n + 1, whose top limb is not 0.
 constexpr int copy_shifted(u64* to, const u64* from, int n, int bits)
 {
+    assert(n > 0 && from[n - 1] != 0 && bits >= 0 && bits < 64);
     if (bits == 0) {
         for (int i = 0; i < n; ++i)
             to[i] = from[i];
