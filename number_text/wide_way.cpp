@@ -27,10 +27,10 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
 [[gnu::noinline]] bool wide_way(double_parts x, int top, rounding to, scientific_digits& d)
 {
     const int k = floor_log10_pow2(top);
-    // A large %f has at least as many digits past place k as below, and %e or %g all but the
-    // whole part's one or two.
-    if (to.fixed ? k + to.digits > max_wide_fraction_digits
-                 : to.digits - 2 > max_wide_fraction_digits)
+    // %f asks k + precision digits past place k, known before the product: a large one, more than
+    // the way takes, is declined at no cost. The table asks %e and %g only what the way reaches
+    // (wide_reaches), and n below declines the rest.
+    if (to.fixed && k + to.digits > max_wide_fraction_digits)
         return false;
     const int zeros = leading_zeros(x.significand);
     const wide_scaled_product s =
