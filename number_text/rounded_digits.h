@@ -112,17 +112,19 @@ template <std::size_t size>
 {
     put_whole(whole, d);
     using ten = powers<10, std::uint64_t>;
+    char* out = d.digit + d.count;  // in a local, which the calls cannot change
     int left = n;
-    for (; left >= limb_digits; left -= limb_digits, d.count += limb_digits)
-        put_long_digits(multiply_words(ten::of(limb_digits), f), d.digit + d.count, limb_digits);
+    for (; left >= limb_digits; left -= limb_digits, out += limb_digits)
+        put_long_digits(multiply_words(ten::of(limb_digits), f), out, limb_digits);
     if (left > 0) {  // in one product, which each caller inlines
         const std::uint64_t digits = multiply_words(ten::of(left), f);
         if (left == 1)  // as the last of %.20e's mostly is: without the call
-            d.digit[d.count] = static_cast<char>('0' + digits);
+            *out = static_cast<char>('0' + digits);
         else
-            put_long_digits(digits, d.digit + d.count, left);
-        d.count += left;
+            put_long_digits(digits, out, left);
+        out += left;
     }
+    d.count = static_cast<int>(out - d.digit);
     constexpr int top_word_place = 64 * (static_cast<int>(size) - 1);
     const int error_bits = t + 3 + floor_log2_pow10(n);
     return error_bits <= top_word_place ? 1 : std::uint64_t{1} << (error_bits - top_word_place);
