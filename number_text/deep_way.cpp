@@ -1,6 +1,5 @@
 // The deep way: a double's %e and %g digits from the first 320 or 448 bits of its product with a
 // power of ten, past the 55 significant digits of the wide way, where its error allows.
-#include <algorithm>
 #include <cassert>
 #include <cstddef>
 

@@ -3,7 +3,6 @@
 #ifndef NUMBER_TEXT_ROUNDED_DIGITS_H
 #define NUMBER_TEXT_ROUNDED_DIGITS_H
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

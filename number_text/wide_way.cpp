@@ -1,5 +1,4 @@
 // The wide way: up to 55 significant digits from a 64 × 192-bit product with a power of ten.
-#include <algorithm>
 #include <cassert>
 
 #include "power_table.h"
