@@ -16,14 +16,14 @@ using u64 = std::uint64_t;
 
 // The most digits past place k that a fraction of `width` words gives: their 10^n times its
 // error must leave the midpoint as far as the wide way's does at its own limit, so that as few
-// values decline. With the value below 2^6, the error in units of the fraction's top word is
-// below 2^(6 + 3 + 3.33 n - 64 (width - 1)), kept at most 2^47, and so also below 2^62: added
+// values decline. With t at most max_whole_bits, 6, the error in units of the fraction's top word
+// is below 2^(6 + 3 + 3.33 n - 64 (width - 1)), kept at most 2^47, and so also below 2^62: added
 // to a top word below the midpoint, 2^63, it cannot carry.
 template <std::size_t width>
 constexpr int fraction_digits_of = [] {
     const int top_word_place = 64 * (static_cast<int>(width) - 1);
     int n = 0;
-    while (6 + 3 + floor_log2_pow10(n + 1) - top_word_place <= 47)
+    while (fraction_error_bits(max_whole_bits, n + 1) - top_word_place <= 47)
         ++n;
     return n;
 }();
@@ -43,7 +43,7 @@ template <std::size_t width>
     // The value lies in [1, 20), the product in [2^(64 width + 62), 2^(64 width + 64)): t bits
     // above the units in the top word, the rest below them.
     const int t = 64 * (static_cast<int>(width) + 1) + s.place;
-    assert(t >= 1 && t <= 6);
+    assert(t >= 1 && t <= max_whole_bits);
     const u64 whole = s.top >> (64 - t);
     // The fraction in units of 2^-(64 width): the product's bits below the units, less its last
     // word, which the value's lies above by less than 3 × 2^t for the power's δ and 1 for that

@@ -100,6 +100,12 @@ inline void put_whole(std::uint64_t whole, scientific_digits& d)
     d.digit[d.count++] = static_cast<char>('0' + (whole >= 10 ? whole - 10 : whole));
 }
 
+// The bits of the wide and deep ways' error bound past n digits of the fraction, t the whole
+// part's bits in the product's top word, at most max_whole_bits, as each way asserts: see
+// put_fraction_digits. The ways' limits are derived from it.
+inline constexpr int max_whole_bits = 6;
+constexpr int fraction_error_bits(int t, int n) { return t + 3 + floor_log2_pow10(n); }
+
 // The wide and deep ways' digits: the whole part's, then n more, each product of the fraction f,
 // in units of 2^-(64 size), with 10^c giving the next c, exactly, as it carries them out of the
 // top. The value's fraction lies above f by less than 4 × 2^t units, t the whole part's bits,
@@ -125,7 +131,7 @@ template <std::size_t size>
     }
     d.count = static_cast<int>(out - d.digit);
     constexpr int top_word_place = 64 * (static_cast<int>(size) - 1);
-    const int error_bits = t + 3 + floor_log2_pow10(n);
+    const int error_bits = fraction_error_bits(t, n);
     return error_bits <= top_word_place ? 1 : std::uint64_t{1} << (error_bits - top_word_place);
 }
 

@@ -12,8 +12,9 @@ namespace {
 using u64 = std::uint64_t;
 
 // So that the error in units of the fraction's high word, below 2^(t + 3 + 3.33 n - 128) with t
-// at most 6, stays below 2^62: added to a high word below the midpoint, 2^63, it cannot carry.
-static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
+// at most max_whole_bits, stays below 2^62: added to a high word below the midpoint, 2^63, it
+// cannot carry.
+static_assert(fraction_error_bits(max_whole_bits, max_wide_fraction_digits) - 128 <= 62);
 
 }  // namespace
 
@@ -37,7 +38,7 @@ static_assert(6 + 3 + floor_log2_pow10(max_wide_fraction_digits) - 128 <= 62);
     // The value lies in [1, 20), the product in [2^254, 2^256): 250 to 255 bits below the units,
     // t bits above them in the top word.
     const int t = 256 + s.place;
-    assert(t >= 1 && t <= 6);
+    assert(t >= 1 && t <= max_whole_bits);
     const u64 whole = s.top >> (64 - t);
     const int whole_length = whole >= 10 ? 2 : 1;
     const std::int64_t n = to.fixed ? k + to.digits : to.digits - whole_length;  // past place k
