@@ -24,7 +24,6 @@ constexpr int fraction_bits = [] {
     return static_cast<int>(format::significand_bits + fives + 63);
 }();
 static_assert(fraction_bits == 870, "at most 53 + 754 + 63 bits, 5^324 having 753");
-using fraction = fixed_integer<fraction_bits>;
 constexpr std::size_t fraction_limbs = (fraction_bits + 63) / 64;
 
 // The exact powers 5^(step × i), i from 1 to the most that j reaches over step, 5^step the
@@ -36,7 +35,7 @@ constexpr int start(int i) { return i * (i - 1) / 2; }
 constexpr int size(int i) { return i; }
 constexpr auto five_powers = [] {
     std::array<u64, start(most_steps + 1)> limbs{};
-    fraction x;
+    fixed_integer<fraction_bits> x;  // holds 5^324, as the fraction does
     x.assign(1);
     for (int i = 1; i <= most_steps; ++i) {
         x.multiply_by_power<5>(step);
